@@ -1,0 +1,81 @@
+#include "base/paths.h"
+
+#include <array>
+#include <clocale>
+#include <fstream>
+#include <iterator>
+#include <mutex>
+#include <unistd.h>
+
+#include "base/utf8.h"
+
+namespace tarvena {
+namespace {
+
+std::mutex g_resource_mutex;
+std::filesystem::path g_resource_folder;
+
+std::filesystem::path executable_folder() {
+  std::error_code ec;
+  auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+  return ec ? std::filesystem::path() : exe.parent_path();
+}
+
+std::filesystem::path detect_resource_folder() {
+  // Installed: <prefix>/bin/tarvena with <prefix>/share/tarvena; build tree: build/resources.
+  const auto exe_dir = executable_folder();
+  for (const auto& candidate : {exe_dir / ".." / "share" / "tarvena", exe_dir / "resources"}) {
+    std::error_code ec;
+    if (std::filesystem::exists(candidate / "logo.png", ec)) return candidate;
+  }
+  return std::filesystem::current_path();
+}
+
+}  // namespace
+
+std::filesystem::path to_path(std::string_view utf8) { return std::filesystem::path(std::string(utf8)); }
+std::string to_utf8(const std::filesystem::path& path) { return path.string(); }
+
+std::filesystem::path resource_path(std::string_view name) {
+  std::lock_guard lock(g_resource_mutex);
+  if (g_resource_folder.empty()) g_resource_folder = detect_resource_folder();
+  return g_resource_folder / to_path(name);
+}
+
+void set_resource_folder(const std::filesystem::path& folder) {
+  std::lock_guard lock(g_resource_mutex);
+  g_resource_folder = folder;
+}
+
+std::string read_text_file(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return {};
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (text.starts_with("\xEF\xBB\xBF")) text.erase(0, 3);
+  return text;
+}
+
+bool set_rus_locale() { return std::setlocale(LC_ALL, "ru_RU.UTF-8") != nullptr; }
+
+std::string safe_file_name(std::string_view name) {
+  std::string out;
+  for (std::size_t pos = 0; pos < name.size();) {
+    const char32_t c = text::next_code_point(name, pos);
+    const bool bad = c < 0x20 || c == 0x7F || c == '/' || c == '\\' || c == ':' || c == '*' || c == '?' ||
+                     c == '"' || c == '<' || c == '>' || c == '|';
+    text::append_utf8(out, bad ? U'_' : c);
+  }
+  while (!out.empty() && (out.back() == ' ' || out.back() == '.')) out.pop_back();
+  out = text::trim(out);
+  if (out.empty()) return "_";
+  static const std::array<std::string_view, 22> kReserved = {
+      "CON", "PRN", "AUX", "NUL", "COM1", "COM2", "COM3", "COM4", "COM5", "COM6", "COM7",
+      "COM8", "COM9", "LPT1", "LPT2", "LPT3", "LPT4", "LPT5", "LPT6", "LPT7", "LPT8", "LPT9"};
+  const std::string stem = text::to_upper(out.substr(0, out.find('.')));
+  for (auto reserved : kReserved) {
+    if (stem == reserved) return "_" + out;
+  }
+  return out;
+}
+
+}  // namespace tarvena

@@ -1,0 +1,31 @@
+// tarvena-cli: the program's operations without a window.
+#include <CLI/CLI.hpp>
+
+#include <vector>
+
+#include "base/log.h"
+#include "cli/cli.h"
+
+namespace tarvena::cli {
+std::vector<Registrar>& registry();
+}
+
+int main(int argc, char** argv) {
+  using namespace tarvena;
+  log::configure();
+  CLI::App app{"Тарвена Отчеты ver 2.5: обработка отчетности ПОО из командной строки", "tarvena-cli"};
+  app.require_subcommand(1);
+  cli::Context context;
+  for (const auto& registrar : cli::registry()) registrar(app, context);
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::CallForHelp& e) {
+    return app.exit(e);
+  } catch (const CLI::CallForAllHelp& e) {
+    return app.exit(e);
+  } catch (const CLI::ParseError& e) {
+    app.exit(e);
+    return 2;
+  }
+  return context.reporter.saw_error() ? 1 : 0;
+}
