@@ -1,0 +1,22 @@
+#include "run/handlers.h"
+
+#include <utility>
+
+namespace tarvena::run {
+namespace {
+
+// One line per tab whose operation exists: {tab key, handler}.
+constexpr std::pair<std::string_view, TabHandler> kHandlers[] = {
+    {"", nullptr},
+};
+
+}  // namespace
+
+TabHandler find_handler(std::string_view tab_key) {
+  for (const auto& [key, handler] : kHandlers) {
+    if (!key.empty() && key == tab_key) return handler;
+  }
+  return nullptr;
+}
+
+}  // namespace tarvena::run
