@@ -1,0 +1,69 @@
+#include <gtest/gtest.h>
+
+#include "base/clock.h"
+#include "base/paths.h"
+#include "base/utf8.h"
+
+namespace tarvena {
+namespace {
+
+TEST(Utf8, LengthAndPrefixCountCharactersNotBytes) {
+  EXPECT_EQ(text::length("Ёжик"), 4u);
+  EXPECT_EQ(text::first_chars("ОВЗ_Инвалид (детства)", 7), "ОВЗ_Инв");
+  EXPECT_EQ(text::drop_chars("Привет", 4), "ет");
+  EXPECT_EQ(text::first_chars("ab", 10), "ab");
+  // A truncated multi-byte sequence still counts, as one replacement character.
+  EXPECT_EQ(text::length(std::string("a\xD0", 2)), 2u);
+  EXPECT_FALSE(text::is_valid_utf8(std::string("a\xD0", 2)));
+  EXPECT_TRUE(text::is_valid_utf8("Тарвена"));
+}
+
+TEST(Utf8, CaseMappingCoversCyrillic) {
+  struct Case {
+    const char* in;
+    const char* lower;
+    const char* upper;
+  } cases[] = {
+      {"ИВАНОВ Пётр", "иванов пётр", "ИВАНОВ ПЁТР"},
+      {"Straße", "straße", "STRASSE"},
+      {"abc XYZ", "abc xyz", "ABC XYZ"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(text::to_lower(c.in), c.lower) << c.in;
+    EXPECT_EQ(text::to_upper(c.in), c.upper) << c.in;
+  }
+  EXPECT_EQ(text::capitalize("иВАНОВ"), "Иванов");
+}
+
+TEST(Utf8, TrimRemovesUnicodeWhiteSpaceOnly) {
+  EXPECT_EQ(text::trim("\t  Иванов\u00A0\n"), "Иванов");
+  EXPECT_EQ(text::trim("\u2003 a b \u3000"), "a b");
+  EXPECT_EQ(text::trim("   "), "");
+  EXPECT_EQ(text::trim_left("  a "), "a ");
+  EXPECT_EQ(text::trim_right("  a "), "  a");
+  EXPECT_TRUE(text::is_letter(U'ё'));
+  EXPECT_TRUE(text::is_digit(U'٣'));
+  EXPECT_FALSE(text::is_word_char(U'-'));
+}
+
+TEST(Clock, CurrentTimeUsesTwoDigitFields) {
+  FixedClockScope fixed(DateTime::from_parts({2024, 9, 1, 9, 5, 7}));
+  EXPECT_EQ(current_time(), "09_05_07");
+  fixed.set(DateTime::from_parts({2024, 9, 1, 23, 59, 0}));
+  EXPECT_EQ(current_time(), "23_59_00");
+}
+
+TEST(Paths, SafeFileNameNeverLeavesItsFolder) {
+  struct Case {
+    const char* in;
+    const char* out;
+  } cases[] = {
+      {"..", "_"},        {".", "_"},           {"", "_"},           {"   ", "_"},
+      {"a/b", "a_b"},     {"..\\..\\x", ".._.._x"}, {"Иванов И.", "Иванов И"}, {"CON", "_CON"},
+      {"ok name", "ok name"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(safe_file_name(c.in), c.out) << c.in;
+}
+
+}  // namespace
+}  // namespace tarvena
