@@ -91,6 +91,15 @@ void handler_error(Reporter& reporter, std::string_view text, bool record_failur
   if (record_failure) record_handler_failure(Error(std::string(text), where), where);
 }
 
+void run_handler(TabHandler handler, const TabInput& input, Reporter& reporter) {
+  try {
+    handler(input, reporter);
+  } catch (...) {
+    log::current_failure(kShellModule);
+    reporter.error(kUnexpectedFailureText);
+  }
+}
+
 WindowGeometry set_window_size(int screen_width, int screen_height) {
   // Shares in tenths, so that the whole-number part is exact (2560 × 0.7 is 1792, not 1791).
   int tenths = 10;

@@ -72,6 +72,16 @@ void handler_error(Reporter& reporter, std::string_view text, bool record_failur
                    std::string_view title = kDefaultTitle,
                    std::source_location where = std::source_location::current());
 
+// ---- Calling a handler --------------------------------------------------------------------
+
+// Shown when a failure escapes a handler; the details go to the log.
+inline constexpr std::string_view kUnexpectedFailureText =
+    "Во время обработки возникла непредвиденная ошибка.\nПодробности записаны в файл error.log";
+
+// Calls the handler; a failure that escapes it becomes the message above and a failure
+// record, so that neither front end ever ends a run without a message.
+void run_handler(TabHandler handler, const TabInput& input, Reporter& reporter);
+
 // ---- Window size -------------------------------------------------------------------------
 
 struct WindowGeometry {
