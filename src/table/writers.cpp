@@ -1,0 +1,223 @@
+#include "table/writers.h"
+
+#include <algorithm>
+#include <charconv>
+
+#include "base/errors.h"
+#include "base/utf8.h"
+#include "table/sheet_names.h"
+
+namespace tarvena {
+
+// ---------------------------------------------------------------------------------------
+// Private functions
+// ---------------------------------------------------------------------------------------
+namespace {
+
+constexpr std::string_view kTotal = "Итого";
+constexpr std::size_t kBigNameLength = 20;
+constexpr double kMaxExcelWidth = 255;  // Excel refuses wider columns
+
+void check_quantity(const SheetMap& sheets) {
+  if (sheets.size() > kMaxSheets) {
+    throw ExceedingQuantity("в наборе " + std::to_string(sheets.size()) + " листов, допускается не более " +
+                            std::to_string(kMaxSheets));
+  }
+}
+
+void write_cell(xlsx::Worksheet& sheet, std::uint32_t row, std::uint32_t col, const Cell& cell, xlsx::StyleId style) {
+  switch (cell.kind()) {
+    case Cell::Kind::Empty:
+      if (style != xlsx::kDefaultStyle) sheet.write_blank(row, col, style);
+      break;
+    case Cell::Kind::Text: sheet.write_text(row, col, cell.as_text(), style); break;
+    case Cell::Kind::Integer: sheet.write_integer(row, col, cell.as_int(), style); break;
+    case Cell::Kind::Real: sheet.write_number(row, col, cell.as_real(), style); break;
+    case Cell::Kind::DateTime: sheet.write_datetime(row, col, cell.as_datetime(), style); break;
+    case Cell::Kind::Time: sheet.write_time(row, col, cell.as_time(), style); break;
+    case Cell::Kind::Bool: sheet.write_bool(row, col, cell.as_bool(), style); break;
+  }
+}
+
+// Column names are texts; a header-less table's positional names go back as numbers.
+void write_column_name(xlsx::Worksheet& sheet, std::uint32_t col, const Table& table, std::size_t index,
+                       xlsx::StyleId style) {
+  const std::string& name = table.column_name(index);
+  std::int64_t number = 0;
+  const auto [end, error] = std::from_chars(name.data(), name.data() + name.size(), number);
+  if (table.positional_names() && error == std::errc() && end == name.data() + name.size()) {
+    sheet.write_integer(0, col, number, style);
+  } else {
+    sheet.write_text(0, col, name, style);
+  }
+}
+
+// The last column a table fills on its sheet, or nothing for a table without columns.
+std::optional<std::uint32_t> last_table_column(const Table& table, bool write_labels) {
+  const std::size_t width = table.column_count() + (write_labels ? 1 : 0);
+  if (width == 0) return std::nullopt;
+  return static_cast<std::uint32_t>(width - 1);
+}
+
+// The styled writers' steps after filling: widths from the texts, "Итого" rows painted.
+void finish_styled_sheet(xlsx::Worksheet& sheet, const Table& table, bool write_labels) {
+  set_text_widths(sheet);
+  if (const auto last = last_table_column(table, write_labels)) highlight_total_rows(sheet, *last);
+}
+
+// Sheet names built from data keys: the first 20 characters, 16 characters replaced.
+std::string big_dict_sheet_name(std::string_view key) {
+  static constexpr std::string_view kReplaced = "[]'+()<> :\"?*|\\/";
+  std::string name = text::first_chars(key, kBigNameLength);
+  std::replace_if(name.begin(), name.end(), [](char c) { return kReplaced.find(c) != std::string_view::npos; }, '_');
+  return name;
+}
+
+xlsx::Worksheet& add_sheet_at(xlsx::Workbook& workbook, std::string_view name, std::size_t position) {
+  return workbook.add_sheet(valid_sheet_name(name, workbook.sheet_names()), position);
+}
+
+void add_plain_sheet(xlsx::Workbook& workbook, const Table& table, std::string_view sheet_name, bool write_labels,
+                     const FillStyles& styles) {
+  xlsx::Worksheet& sheet = workbook.add_sheet(valid_sheet_name(sheet_name, workbook.sheet_names()));
+  fill_sheet(sheet, table, write_labels, styles);
+}
+
+FillStyles plain_header_styles(xlsx::Workbook& workbook) {
+  xlsx::Style header;
+  header.font.emplace().bold = true;
+  header.border = xlsx::Border::thin();
+  header.alignment = xlsx::Alignment{xlsx::HAlign::Center, xlsx::VAlign::Top, false};
+  const xlsx::StyleId id = workbook.add_style(header);
+  return FillStyles{id, id};
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------
+// Public functions
+// ---------------------------------------------------------------------------------------
+
+std::uint32_t fill_sheet(xlsx::Worksheet& sheet, const Table& table, bool write_labels) {
+  return fill_sheet(sheet, table, write_labels, FillStyles{});
+}
+
+std::uint32_t fill_sheet(xlsx::Worksheet& sheet, const Table& table, bool write_labels, const FillStyles& styles) {
+  const std::uint32_t first_col = write_labels ? 1 : 0;
+  for (std::size_t c = 0; c < table.column_count(); ++c) {
+    write_column_name(sheet, first_col + static_cast<std::uint32_t>(c), table, c, styles.header);
+  }
+  std::uint32_t row = 1;
+  if (write_labels && table.label_name()) {
+    sheet.write_text(row, 0, *table.label_name(), styles.labels);
+    ++row;
+  }
+  for (std::size_t r = 0; r < table.row_count(); ++r, ++row) {
+    if (write_labels) write_cell(sheet, row, 0, table.label(r), styles.labels);
+    for (std::size_t c = 0; c < table.column_count(); ++c) {
+      write_cell(sheet, row, first_col + static_cast<std::uint32_t>(c), table.at(r, c), xlsx::kDefaultStyle);
+    }
+  }
+  return row;
+}
+
+void set_text_widths(xlsx::Worksheet& sheet, std::optional<double> cap) {
+  const auto last = sheet.last_value_column();
+  if (!last) return;
+  std::vector<std::size_t> longest(*last + 1, 0);
+  sheet.for_each_text([&](std::uint32_t, std::uint32_t col, std::string_view text) {
+    if (col <= *last) longest[col] = std::max(longest[col], text::length(text));
+  });
+  for (std::uint32_t col = 0; col <= *last; ++col) {
+    double width = static_cast<double>(longest[col] + 2);
+    if (cap) width = std::min(width, *cap);
+    sheet.set_column_width(col, std::min(width, kMaxExcelWidth));
+  }
+}
+
+xlsx::Style highlight_style() {
+  xlsx::Style style;
+  style.font.emplace().color = "FF000000";
+  style.fill = xlsx::Fill::solid("00FFA500");
+  return style;
+}
+
+void highlight_row(xlsx::Worksheet& sheet, std::uint32_t row, std::uint32_t first, std::uint32_t last) {
+  const xlsx::StyleId style = sheet.add_style(highlight_style());
+  for (std::uint32_t col = first; col <= last; ++col) sheet.set_style(row, col, style);
+}
+
+void highlight_total_rows(xlsx::Worksheet& sheet, std::uint32_t last_column) {
+  std::vector<std::uint32_t> rows;
+  sheet.for_each_text([&](std::uint32_t row, std::uint32_t col, std::string_view text) {
+    if (col == 0 && text::contains(text, kTotal)) rows.push_back(row);
+  });
+  for (const std::uint32_t row : rows) highlight_row(sheet, row, 0, last_column);
+}
+
+xlsx::Workbook write_df_to_excel(const SheetMap& sheets, bool write_labels) {
+  check_quantity(sheets);
+  xlsx::Workbook workbook;
+  std::size_t position = 0;
+  for (const auto& [name, table] : sheets) {
+    xlsx::Worksheet& sheet = add_sheet_at(workbook, name, position);
+    if (table.empty()) continue;  // stays without cells; the next sheet goes before it
+    fill_sheet(sheet, table, write_labels);
+    finish_styled_sheet(sheet, table, write_labels);
+    ++position;
+  }
+  return workbook;
+}
+
+xlsx::Workbook write_df_big_dct_to_excel(const SheetMap& sheets, bool write_labels) {
+  check_quantity(sheets);
+  xlsx::Workbook workbook;
+  std::vector<std::string> added;
+  std::size_t position = 0;
+  for (const auto& [key, table] : sheets) {
+    std::string name = big_dict_sheet_name(key);
+    const bool clash = std::any_of(added.begin(), added.end(),
+                                   [&](const std::string& a) { return text::to_lower(a) == text::to_lower(name); });
+    if (clash) (name += '_') += std::to_string(position);
+    xlsx::Worksheet& sheet = add_sheet_at(workbook, name, position);
+    added.push_back(sheet.name());
+    fill_sheet(sheet, table, write_labels);
+    finish_styled_sheet(sheet, table, write_labels);
+    ++position;
+  }
+  return workbook;
+}
+
+xlsx::Workbook write_df_to_excel_report_zolk(const SheetMap& sheets, bool write_labels) {
+  xlsx::Workbook workbook;
+  std::size_t position = 0;
+  for (const auto& [name, table] : sheets) {
+    xlsx::Worksheet& sheet = add_sheet_at(workbook, name, position);
+    fill_sheet(sheet, table, write_labels);
+    finish_styled_sheet(sheet, table, write_labels);
+    ++position;
+  }
+  return workbook;
+}
+
+void del_sheet(xlsx::Workbook& workbook, const std::vector<std::string>& names) {
+  for (const std::string& name : names) workbook.remove_sheet(name);
+}
+
+void export_plain(const Table& table, const std::filesystem::path& file, std::string_view sheet_name,
+                  bool write_labels) {
+  xlsx::Workbook workbook;
+  workbook.remove_sheet(xlsx::kDefaultSheetName);
+  add_plain_sheet(workbook, table, sheet_name, write_labels, plain_header_styles(workbook));
+  workbook.save(file);
+}
+
+void export_plain(const SheetMap& sheets, const std::filesystem::path& file, bool write_labels) {
+  xlsx::Workbook workbook;
+  workbook.remove_sheet(xlsx::kDefaultSheetName);
+  const FillStyles styles = plain_header_styles(workbook);
+  for (const auto& [name, table] : sheets) add_plain_sheet(workbook, table, name, write_labels, styles);
+  workbook.save(file);
+}
+
+}  // namespace tarvena

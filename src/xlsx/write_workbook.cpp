@@ -1,0 +1,265 @@
+#include <cerrno>
+#include <random>
+#include <stdexcept>
+#include <system_error>
+
+#include "base/errors.h"
+#include "base/paths.h"
+#include "base/utf8.h"
+#include "xlsx/workbook.h"
+#include "xlsx/write_content_types.h"
+#include "xlsx/write_doc_props.h"
+#include "xlsx/write_relationships.h"
+#include "xlsx/write_shared_strings.h"
+#include "xlsx/write_xml.h"
+#include "xlsx/zip_writer.h"
+
+namespace tarvena::xlsx {
+
+struct Workbook::Impl {
+  StyleRegistry styles;
+  SharedStringTable strings;
+  std::vector<std::unique_ptr<Worksheet>> sheets;
+};
+
+// ---------------------------------------------------------------------------------------
+// Private functions
+// ---------------------------------------------------------------------------------------
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::size_t kMaxSheetNameLength = 31;
+constexpr int kSheetCompression = 1;  // sheets are large and compress well even at the fastest level
+
+std::string workbook_xml(const std::vector<std::unique_ptr<Worksheet>>& sheets) {
+  std::string out(kXmlDeclaration);
+  out += "<workbook xmlns=\"";
+  out += kMainNamespace;
+  out += "\" xmlns:r=\"";
+  out += kRelationshipsNamespace;
+  out += "\"><bookViews><workbookView activeTab=\"0\"/></bookViews><sheets>";
+  for (std::size_t i = 0; i < sheets.size(); ++i) {
+    out += "<sheet name=\"";
+    append_attribute(out, sheets[i]->name());
+    out += "\" sheetId=\"";
+    append_unsigned(out, i + 1);
+    out += "\" r:id=\"rId";
+    append_unsigned(out, i + 1);
+    out += "\"/>";
+  }
+  out += "</sheets></workbook>";
+  return out;
+}
+
+// Closes a temporary file when the save ends, however it ends.
+struct FileCloser {
+  std::FILE* file = nullptr;
+  ~FileCloser() {
+    if (file) std::fclose(file);
+  }
+};
+
+// The error kind of a failed save, by the system's reason.
+[[noreturn]] void throw_save_error(const std::error_code& code, const fs::path& file, const std::string& detail) {
+  const std::string text = "cannot save " + to_utf8(file) + ": " + detail;
+  switch (code.value()) {
+    case ENOENT:
+    case ENOTDIR:
+    case ENAMETOOLONG:
+    case ELOOP: throw SavePathError(text);
+    case EACCES:
+    case EPERM:
+    case EROFS:
+    case EBUSY:
+    case ETXTBSY:
+    case EISDIR: throw SaveLocked(text);
+    default: throw FileError(text);
+  }
+}
+
+// Refuses early what the save cannot do, before anything is written.
+void check_target(const fs::path& file) {
+  std::error_code ec;
+  if (!file.has_filename()) throw SavePathError("no file name: " + to_utf8(file));
+  const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
+  if (!fs::is_directory(folder, ec)) throw SavePathError("folder not found: " + to_utf8(folder));
+  const fs::file_status status = fs::status(file, ec);
+  if (ec || !fs::exists(status)) return;
+  if (!fs::is_regular_file(status)) throw SaveLocked("not a file: " + to_utf8(file));
+  if ((status.permissions() & fs::perms::owner_write) == fs::perms::none) {
+    throw SaveLocked("file is read-only: " + to_utf8(file));
+  }
+}
+
+// A fresh name in the target's folder; it starts with "~$", as office lock files do, so
+// that folder scans pass over it.
+fs::path temporary_beside(const fs::path& file) {
+  static std::mt19937_64 random{std::random_device{}()};
+  static constexpr char kDigits[] = "0123456789abcdef";
+  const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    std::string name = "~$tarvena-";
+    std::uint64_t bits = random();
+    for (int i = 0; i < 12; ++i, bits >>= 4) name.push_back(kDigits[bits & 0xF]);
+    name += ".tmp";
+    fs::path candidate = folder / name;
+    std::error_code ec;
+    if (!fs::exists(candidate, ec)) return candidate;
+  }
+  throw FileError("no free temporary name in " + to_utf8(folder));
+}
+
+void write_package(const fs::path& target, std::vector<std::unique_ptr<Worksheet>>& sheets, const StyleRegistry& styles,
+                   const SharedStringTable& strings) {
+  std::vector<std::string> names;
+  for (const auto& sheet : sheets) names.push_back(sheet->name());
+  const bool has_strings = !strings.empty();
+
+  ZipWriter zip(target);
+  zip.add("[Content_Types].xml", content_types_xml(sheets.size(), has_strings));
+  zip.add("_rels/.rels", package_relationships_xml());
+  zip.add("docProps/app.xml", app_properties_xml(names));
+  zip.add("docProps/core.xml", core_properties_xml());
+  zip.add("xl/workbook.xml", workbook_xml(sheets));
+  zip.add("xl/_rels/workbook.xml.rels", workbook_relationships_xml(sheets.size(), has_strings));
+  zip.add("xl/styles.xml", styles.xml());
+
+  FileCloser shared_strings;
+  if (has_strings) {
+    shared_strings.file = std::tmpfile();
+    if (!shared_strings.file) throw FileError("cannot create a temporary file for the shared strings");
+    strings.write_part(shared_strings.file);
+    std::vector<ZipWriter::Piece> pieces(1);
+    pieces[0].file = shared_strings.file;
+    zip.add("xl/sharedStrings.xml", std::move(pieces), kSheetCompression);
+  }
+  for (std::size_t i = 0; i < sheets.size(); ++i) {
+    Worksheet::Part part = sheets[i]->finish_part(i == 0);
+    std::vector<ZipWriter::Piece> pieces(3);
+    pieces[0].text = std::move(part.head);
+    pieces[1].file = part.rows;
+    pieces[2].text = std::move(part.tail);
+    zip.add("xl/worksheets/sheet" + std::to_string(i + 1) + ".xml", std::move(pieces), kSheetCompression);
+  }
+  zip.close();
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------
+// Public functions
+// ---------------------------------------------------------------------------------------
+
+std::string sheet_name_problem(std::string_view name) {
+  if (name.empty()) return "a sheet name cannot be empty";
+  if (!text::is_valid_utf8(name)) return "a sheet name must be UTF-8 text";
+  if (text::length(name) > kMaxSheetNameLength) return "a sheet name has at most 31 characters";
+  if (name.find_first_of(":\\/?*[]") != std::string_view::npos) return "a sheet name cannot hold : \\ / ? * [ ]";
+  for (const char c : name) {
+    if (static_cast<unsigned char>(c) < 0x20) return "a sheet name cannot hold control characters";
+  }
+  if (name.find("\xEF\xBF\xBE") != std::string_view::npos || name.find("\xEF\xBF\xBF") != std::string_view::npos) {
+    return "a sheet name cannot hold non-characters";
+  }
+  if (name.front() == '\'' || name.back() == '\'') return "a sheet name cannot begin or end with an apostrophe";
+  return {};
+}
+
+bool same_sheet_name(std::string_view a, std::string_view b) { return a == b || text::to_lower(a) == text::to_lower(b); }
+
+Workbook::Workbook() : impl_(std::make_unique<Impl>()) { add_sheet(std::string(kDefaultSheetName)); }
+Workbook::~Workbook() = default;
+Workbook::Workbook(Workbook&&) noexcept = default;
+Workbook& Workbook::operator=(Workbook&&) noexcept = default;
+
+std::size_t Workbook::sheet_count() const { return impl_->sheets.size(); }
+
+std::vector<std::string> Workbook::sheet_names() const {
+  std::vector<std::string> names;
+  for (const auto& sheet : impl_->sheets) names.push_back(sheet->name());
+  return names;
+}
+
+Worksheet& Workbook::sheet(std::size_t index) { return *impl_->sheets.at(index); }
+const Worksheet& Workbook::sheet(std::size_t index) const { return *impl_->sheets.at(index); }
+
+Worksheet* Workbook::find_sheet(std::string_view name) {
+  for (auto& sheet : impl_->sheets) {
+    if (sheet->name() == name) return sheet.get();
+  }
+  return nullptr;
+}
+
+const Worksheet* Workbook::find_sheet(std::string_view name) const {
+  return const_cast<Workbook*>(this)->find_sheet(name);
+}
+
+bool Workbook::has_sheet_like(std::string_view name) const {
+  for (const auto& sheet : impl_->sheets) {
+    if (same_sheet_name(sheet->name(), name)) return true;
+  }
+  return false;
+}
+
+void Workbook::check_new_name(std::string_view name, const Worksheet* except) const {
+  if (const std::string problem = sheet_name_problem(name); !problem.empty()) {
+    throw std::invalid_argument(problem + ": \"" + std::string(name) + "\"");
+  }
+  for (const auto& sheet : impl_->sheets) {
+    if (sheet.get() != except && same_sheet_name(sheet->name(), name)) {
+      throw std::invalid_argument("the workbook already has a sheet \"" + sheet->name() + "\"");
+    }
+  }
+}
+
+Worksheet& Workbook::add_sheet(std::string name, SheetMode mode) { return add_sheet(std::move(name), sheet_count(), mode); }
+
+Worksheet& Workbook::add_sheet(std::string name, std::size_t position, SheetMode mode) {
+  check_new_name(name, nullptr);
+  std::unique_ptr<Worksheet> sheet(new Worksheet(std::move(name), mode, impl_->styles, impl_->strings));
+  auto& sheets = impl_->sheets;
+  const auto at = sheets.begin() + static_cast<std::ptrdiff_t>(std::min(position, sheets.size()));
+  return **sheets.insert(at, std::move(sheet));
+}
+
+bool Workbook::remove_sheet(std::string_view name) {
+  auto& sheets = impl_->sheets;
+  for (auto it = sheets.begin(); it != sheets.end(); ++it) {
+    if ((*it)->name() == name) {
+      sheets.erase(it);
+      return true;
+    }
+  }
+  return false;
+}
+
+void Workbook::rename_sheet(std::string_view from, std::string to) {
+  Worksheet* sheet = find_sheet(from);
+  if (!sheet) throw std::invalid_argument("the workbook has no sheet \"" + std::string(from) + "\"");
+  check_new_name(to, sheet);
+  sheet->name_ = std::move(to);
+}
+
+StyleId Workbook::add_style(const Style& style) { return impl_->styles.add(style); }
+const StyleRegistry& Workbook::styles() const { return impl_->styles; }
+
+void Workbook::save(const std::filesystem::path& file) {
+  check_target(file);
+  if (impl_->sheets.empty()) add_sheet(std::string(kDefaultSheetName));
+  const fs::path temporary = temporary_beside(file);
+  try {
+    write_package(temporary, impl_->sheets, impl_->styles, impl_->strings);
+    fs::rename(temporary, file);
+  } catch (const std::system_error& e) {
+    std::error_code ignored;
+    fs::remove(temporary, ignored);
+    throw_save_error(e.code(), file, e.what());
+  } catch (...) {
+    std::error_code ignored;
+    fs::remove(temporary, ignored);
+    throw;
+  }
+}
+
+}  // namespace tarvena::xlsx

@@ -1,0 +1,455 @@
+#include "xlsx/write_worksheet.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <stdexcept>
+
+#include "base/errors.h"
+#include "xlsx/write_shared_strings.h"
+#include "xlsx/write_xml.h"
+
+namespace tarvena::xlsx {
+
+// One stored cell of an in-memory sheet: 24 bytes, texts held by the shared strings.
+struct Worksheet::Stored {
+  std::uint32_t column = 0;
+  StyleId style = kDefaultStyle;
+  CellKind kind = CellKind::Blank;
+  union {
+    std::int64_t integer;  // integers, and the microseconds of date-times and times
+    double real;
+    std::uint32_t string;  // index of the shared string
+    bool logical;
+  };
+  Stored() : integer(0) {}
+};
+
+struct Worksheet::Row {
+  std::uint32_t index = 0;
+  std::vector<Stored> cells;
+};
+
+// ---------------------------------------------------------------------------------------
+// Private functions
+// ---------------------------------------------------------------------------------------
+namespace {
+
+constexpr std::size_t kFlushSize = 1 << 16;
+
+// Column letters, computed once per column for the life of the program.
+const std::string& letters_of(std::uint32_t column) {
+  static thread_local std::vector<std::string> cache;
+  while (cache.size() <= column) cache.push_back(column_letters(static_cast<std::uint32_t>(cache.size())));
+  return cache[column];
+}
+
+std::FILE* new_temporary_file() {
+  std::FILE* file = std::tmpfile();
+  if (!file) throw FileError("cannot create a temporary file for a sheet");
+  return file;
+}
+
+void write_all(std::FILE* file, const std::string& data) {
+  if (!data.empty() && std::fwrite(data.data(), 1, data.size(), file) != data.size()) {
+    throw FileError("cannot write a temporary file for a sheet");
+  }
+}
+
+// Appends one <c> element; `text` is written inline (streaming), otherwise a text cell
+// refers to its shared string.
+void append_cell(std::string& out, std::string_view row_number, std::uint32_t column, CellKind kind,
+                 StyleId style, std::int64_t integer, double real, std::uint32_t string, bool logical,
+                 const std::string_view* inline_text) {
+  out += "<c r=\"";
+  out += letters_of(column);
+  out += row_number;
+  out += '"';
+  if (style != kDefaultStyle) {
+    out += " s=\"";
+    append_unsigned(out, style);
+    out += '"';
+  }
+  switch (kind) {
+    case CellKind::Blank: out += "/>"; return;
+    case CellKind::Text:
+      if (inline_text) {
+        out += needs_preserve(*inline_text) ? " t=\"inlineStr\"><is><t xml:space=\"preserve\">"
+                                            : " t=\"inlineStr\"><is><t>";
+        append_cell_text(out, *inline_text);
+        out += "</t></is></c>";
+      } else {
+        out += " t=\"s\"><v>";
+        append_unsigned(out, string);
+        out += "</v></c>";
+      }
+      return;
+    case CellKind::Integer:
+      out += "><v>";
+      append_integer(out, integer);
+      break;
+    case CellKind::Real:
+      out += "><v>";
+      append_number(out, real);
+      break;
+    case CellKind::DateTime:
+      out += "><v>";
+      append_number(out, excel_serial(DateTime::from_micros(integer)));
+      break;
+    case CellKind::Time:
+      out += "><v>";
+      append_number(out, excel_serial(TimeOfDay::from_micros(integer)));
+      break;
+    case CellKind::Bool:
+      out += " t=\"b\"><v>";
+      out += logical ? '1' : '0';
+      break;
+  }
+  out += "</v></c>";
+}
+
+std::string row_number_text(std::uint32_t row) {
+  std::string out;
+  append_unsigned(out, static_cast<std::uint64_t>(row) + 1);
+  return out;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------
+// Public functions
+// ---------------------------------------------------------------------------------------
+
+Worksheet::Worksheet(std::string name, SheetMode mode, StyleRegistry& styles, SharedStringTable& strings)
+    : name_(std::move(name)), mode_(mode), styles_(styles), strings_(strings) {}
+
+Worksheet::~Worksheet() {
+  if (file_) std::fclose(file_);
+}
+
+void Worksheet::check_position(std::uint32_t row, std::uint32_t col) const {
+  if (row >= kMaxRows || col >= kMaxColumns) {
+    throw std::out_of_range("cell " + std::to_string(row) + "," + std::to_string(col) + " is beyond the sheet's limits");
+  }
+}
+
+void Worksheet::require_in_memory(const char* what) const {
+  if (streaming()) throw std::logic_error(std::string(what) + " needs an in-memory sheet: " + name_);
+}
+
+StyleId Worksheet::add_style(const Style& style) { return styles_.add(style); }
+
+const Worksheet::Stored* Worksheet::find(std::uint32_t row, std::uint32_t col) const {
+  const auto r = std::lower_bound(rows_.begin(), rows_.end(), row, [](const Row& a, std::uint32_t i) { return a.index < i; });
+  if (r == rows_.end() || r->index != row) return nullptr;
+  const auto c = std::lower_bound(r->cells.begin(), r->cells.end(), col,
+                                  [](const Stored& a, std::uint32_t i) { return a.column < i; });
+  return c == r->cells.end() || c->column != col ? nullptr : &*c;
+}
+
+Worksheet::Stored* Worksheet::find(std::uint32_t row, std::uint32_t col) {
+  return const_cast<Stored*>(static_cast<const Worksheet*>(this)->find(row, col));
+}
+
+void Worksheet::put(std::uint32_t row, std::uint32_t col, const Stored& cell) {
+  check_position(row, col);
+  if (streaming()) {
+    stream_cell(row, col, cell, {});
+    return;
+  }
+  // Rows and cells usually come in order: append without searching.
+  auto r = rows_.end();
+  if (rows_.empty() || rows_.back().index < row) {
+    rows_.push_back(Row{row, {}});
+    r = rows_.end() - 1;
+  } else {
+    r = std::lower_bound(rows_.begin(), rows_.end(), row, [](const Row& a, std::uint32_t i) { return a.index < i; });
+    if (r->index != row) r = rows_.insert(r, Row{row, {}});
+  }
+  Stored stored = cell;
+  stored.column = col;
+  auto& cells = r->cells;
+  if (cells.empty() || cells.back().column < col) {
+    cells.push_back(stored);
+    return;
+  }
+  const auto c = std::lower_bound(cells.begin(), cells.end(), col, [](const Stored& a, std::uint32_t i) { return a.column < i; });
+  if (c->column == col) {
+    *c = stored;
+  } else {
+    cells.insert(c, stored);
+  }
+}
+
+void Worksheet::stream_cell(std::uint32_t row, std::uint32_t col, const Stored& cell, std::string_view text) {
+  if (open_row_ && (row < *open_row_ || (row == *open_row_ && last_col_in_row_ && col <= *last_col_in_row_))) {
+    throw std::logic_error("a streaming sheet takes its rows in order and cells left to right: " + name_);
+  }
+  if (!open_row_ || row != *open_row_) {
+    if (open_row_) buffer_ += "</row>";
+    buffer_ += "<row r=\"";
+    append_unsigned(buffer_, static_cast<std::uint64_t>(row) + 1);
+    buffer_ += "\">";
+    open_row_ = row;
+  }
+  last_col_in_row_ = col;
+  char number[16];
+  const auto end = std::to_chars(number, number + sizeof number, static_cast<std::uint64_t>(row) + 1).ptr;
+  append_cell(buffer_, std::string_view(number, static_cast<std::size_t>(end - number)), col, cell.kind, cell.style,
+              cell.integer, cell.real, 0, cell.logical, cell.kind == CellKind::Text ? &text : nullptr);
+  extent_ = CellRef{row, extent_ ? std::max(extent_->column, col) : col};
+  if (cell.kind != CellKind::Blank) last_value_col_ = last_value_col_ ? std::max(*last_value_col_, col) : col;
+  if (buffer_.size() >= kFlushSize) flush_buffer();
+}
+
+std::FILE* Worksheet::rows_file() {
+  if (!file_) file_ = new_temporary_file();
+  return file_;
+}
+
+void Worksheet::flush_buffer() {
+  std::FILE* file = rows_file();
+  std::fseek(file, 0, SEEK_END);
+  write_all(file, buffer_);
+  buffer_.clear();
+}
+
+void Worksheet::write_text(std::uint32_t row, std::uint32_t col, std::string_view text, StyleId style) {
+  Stored cell;
+  cell.kind = CellKind::Text;
+  cell.style = style;
+  if (streaming()) {
+    check_position(row, col);
+    stream_cell(row, col, cell, text);
+    return;
+  }
+  check_position(row, col);
+  cell.string = strings_.intern(text);
+  put(row, col, cell);
+}
+
+void Worksheet::write_integer(std::uint32_t row, std::uint32_t col, std::int64_t value, StyleId style) {
+  Stored cell;
+  cell.kind = CellKind::Integer;
+  cell.style = style;
+  cell.integer = value;
+  put(row, col, cell);
+}
+
+void Worksheet::write_number(std::uint32_t row, std::uint32_t col, double value, StyleId style) {
+  // A file cannot hold NaN or infinity as a number: NaN stays an empty cell (as a missing
+  // value should), infinity becomes the text form of the value.
+  if (std::isnan(value)) return write_blank(row, col, style);
+  if (std::isinf(value)) return write_text(row, col, value > 0 ? "inf" : "-inf", style);
+  Stored cell;
+  cell.kind = CellKind::Real;
+  cell.style = style;
+  cell.real = value;
+  put(row, col, cell);
+}
+
+void Worksheet::write_datetime(std::uint32_t row, std::uint32_t col, DateTime value, StyleId style) {
+  Stored cell;
+  cell.kind = CellKind::DateTime;
+  cell.style = styles_.for_datetime(style);
+  cell.integer = value.micros();
+  put(row, col, cell);
+}
+
+void Worksheet::write_time(std::uint32_t row, std::uint32_t col, TimeOfDay value, StyleId style) {
+  Stored cell;
+  cell.kind = CellKind::Time;
+  cell.style = styles_.for_time(style);
+  cell.integer = value.micros();
+  put(row, col, cell);
+}
+
+void Worksheet::write_bool(std::uint32_t row, std::uint32_t col, bool value, StyleId style) {
+  Stored cell;
+  cell.kind = CellKind::Bool;
+  cell.style = style;
+  cell.logical = value;
+  put(row, col, cell);
+}
+
+void Worksheet::write_blank(std::uint32_t row, std::uint32_t col, StyleId style) {
+  check_position(row, col);
+  if (style == kDefaultStyle) {
+    if (streaming()) return;
+    const auto r = std::lower_bound(rows_.begin(), rows_.end(), row, [](const Row& a, std::uint32_t i) { return a.index < i; });
+    if (r == rows_.end() || r->index != row) return;
+    std::erase_if(r->cells, [col](const Stored& c) { return c.column == col; });
+    if (r->cells.empty()) rows_.erase(r);
+    return;
+  }
+  Stored cell;
+  cell.kind = CellKind::Blank;
+  cell.style = style;
+  put(row, col, cell);
+}
+
+void Worksheet::write(std::uint32_t row, std::uint32_t col, const CellValue& value, StyleId style) {
+  std::visit(
+      [&](const auto& v) {
+        using T = std::decay_t<decltype(v)>;
+        if constexpr (std::is_same_v<T, std::monostate>) write_blank(row, col, style);
+        else if constexpr (std::is_same_v<T, std::string>) write_text(row, col, v, style);
+        else if constexpr (std::is_same_v<T, std::int64_t>) write_integer(row, col, v, style);
+        else if constexpr (std::is_same_v<T, double>) write_number(row, col, v, style);
+        else if constexpr (std::is_same_v<T, DateTime>) write_datetime(row, col, v, style);
+        else if constexpr (std::is_same_v<T, TimeOfDay>) write_time(row, col, v, style);
+        else write_bool(row, col, v, style);
+      },
+      value);
+}
+
+void Worksheet::set_style(std::uint32_t row, std::uint32_t col, StyleId style) {
+  require_in_memory("restyling a cell");
+  Stored* cell = find(row, col);
+  if (!cell) {
+    if (style != kDefaultStyle) write_blank(row, col, style);
+    return;
+  }
+  switch (cell->kind) {
+    case CellKind::DateTime: cell->style = styles_.for_datetime(style); break;
+    case CellKind::Time: cell->style = styles_.for_time(style); break;
+    default: cell->style = style; break;
+  }
+}
+
+std::optional<CellValue> Worksheet::value(std::uint32_t row, std::uint32_t col) const {
+  require_in_memory("reading a cell back");
+  const Stored* cell = find(row, col);
+  if (!cell) return std::nullopt;
+  switch (cell->kind) {
+    case CellKind::Blank: return std::nullopt;
+    case CellKind::Text: return CellValue(std::string(strings_.text(cell->string)));
+    case CellKind::Integer: return CellValue(cell->integer);
+    case CellKind::Real: return CellValue(cell->real);
+    case CellKind::DateTime: return CellValue(DateTime::from_micros(cell->integer));
+    case CellKind::Time: return CellValue(TimeOfDay::from_micros(cell->integer));
+    case CellKind::Bool: return CellValue(cell->logical);
+  }
+  return std::nullopt;
+}
+
+StyleId Worksheet::style(std::uint32_t row, std::uint32_t col) const {
+  require_in_memory("reading a cell back");
+  const Stored* cell = find(row, col);
+  return cell ? cell->style : kDefaultStyle;
+}
+
+void Worksheet::for_each_text(const std::function<void(std::uint32_t, std::uint32_t, std::string_view)>& visit) const {
+  require_in_memory("reading cells back");
+  for (const Row& row : rows_) {
+    for (const Stored& cell : row.cells) {
+      if (cell.kind == CellKind::Text) visit(row.index, cell.column, strings_.text(cell.string));
+    }
+  }
+}
+
+void Worksheet::set_column_width(std::uint32_t col, double width) {
+  if (col >= kMaxColumns) throw std::out_of_range("column beyond the sheet's limits");
+  if (!(width >= 0 && width <= 255)) throw std::invalid_argument("a column width must be between 0 and 255");
+  widths_[col] = width;
+}
+
+std::optional<double> Worksheet::column_width(std::uint32_t col) const {
+  const auto found = widths_.find(col);
+  if (found == widths_.end()) return std::nullopt;
+  return found->second;
+}
+
+std::optional<CellRef> Worksheet::last_cell() const {
+  if (streaming()) return extent_;
+  if (rows_.empty()) return std::nullopt;
+  std::uint32_t last_col = 0;
+  for (const Row& row : rows_) last_col = std::max(last_col, row.cells.back().column);
+  return CellRef{rows_.back().index, last_col};
+}
+
+std::optional<std::uint32_t> Worksheet::last_value_column() const {
+  if (streaming()) return last_value_col_;
+  std::optional<std::uint32_t> last;
+  for (const Row& row : rows_) {
+    for (auto c = row.cells.rbegin(); c != row.cells.rend(); ++c) {
+      if (c->kind == CellKind::Blank) continue;
+      if (!last || c->column > *last) last = c->column;
+      break;
+    }
+  }
+  return last;
+}
+
+void Worksheet::write_rows_file() {
+  if (file_) std::fclose(file_);
+  file_ = new_temporary_file();
+  std::string out;
+  out.reserve(kFlushSize + 4096);
+  for (const Row& row : rows_) {
+    const std::string number = row_number_text(row.index);
+    out += "<row r=\"";
+    out += number;
+    out += "\">";
+    for (const Stored& cell : row.cells) {
+      append_cell(out, number, cell.column, cell.kind, cell.style, cell.integer, cell.real, cell.string, cell.logical,
+                  nullptr);
+    }
+    out += "</row>";
+    if (out.size() >= kFlushSize) {
+      write_all(file_, out);
+      out.clear();
+    }
+  }
+  write_all(file_, out);
+}
+
+Worksheet::Part Worksheet::finish_part(bool selected) {
+  if (streaming()) {
+    flush_buffer();
+  } else {
+    write_rows_file();
+  }
+  if (std::fflush(file_) != 0) throw FileError("cannot write a temporary file for a sheet");
+
+  Part part;
+  std::string& head = part.head;
+  head += kXmlDeclaration;
+  head += "<worksheet xmlns=\"";
+  head += kMainNamespace;
+  head += "\" xmlns:r=\"";
+  head += kRelationshipsNamespace;
+  head += "\"><dimension ref=\"";
+  if (const auto last = last_cell()) {
+    head += "A1:";
+    head += cell_ref(last->row, last->column);
+  } else {
+    head += "A1";
+  }
+  head += "\"/><sheetViews><sheetView ";
+  if (selected) head += "tabSelected=\"1\" ";
+  head += "workbookViewId=\"0\"/></sheetViews><sheetFormatPr defaultRowHeight=\"15\"/>";
+  if (!widths_.empty()) {
+    head += "<cols>";
+    for (const auto& [col, width] : widths_) {
+      head += "<col min=\"";
+      append_unsigned(head, col + 1);
+      head += "\" max=\"";
+      append_unsigned(head, col + 1);
+      head += "\" width=\"";
+      append_number(head, width);
+      head += "\" customWidth=\"1\"/>";
+    }
+    head += "</cols>";
+  }
+  head += "<sheetData>";
+
+  // A streaming sheet's open row is closed here, not in its file, so that rows may follow.
+  part.tail = streaming() && open_row_ ? "</row></sheetData>" : "</sheetData>";
+  part.tail += "<pageMargins left=\"0.7\" right=\"0.7\" top=\"0.75\" bottom=\"0.75\" header=\"0.3\" footer=\"0.3\"/>";
+  part.tail += "</worksheet>";
+  part.rows = file_;
+  return part;
+}
+
+}  // namespace tarvena::xlsx

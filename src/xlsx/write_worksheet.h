@@ -1,0 +1,129 @@
+// One sheet of a written workbook (a worksheet part, xl/worksheets/sheetN.xml).
+//
+// An in-memory sheet keeps its cells until the workbook is saved: cells may be written in
+// any order, read back and restyled. A streaming sheet turns its rows into XML as they come
+// and keeps them in a temporary file, so its memory does not grow with the row count; rows
+// must then come strictly in order, and cells within a row by increasing column.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "base/datetime.h"
+#include "xlsx/cell_ref.h"
+#include "xlsx/write_styles.h"
+
+namespace tarvena::xlsx {
+
+class SharedStringTable;
+
+inline constexpr std::uint32_t kMaxRows = 1'048'576;
+inline constexpr std::uint32_t kMaxColumns = 16'384;
+
+enum class CellKind : std::uint8_t { Blank, Text, Integer, Real, DateTime, Time, Bool };
+
+// A cell value; the alternatives are in the order of CellKind.
+using CellValue = std::variant<std::monostate, std::string, std::int64_t, double, DateTime, TimeOfDay, bool>;
+
+enum class SheetMode : std::uint8_t { InMemory, Streaming };
+
+class Worksheet {
+ public:
+  ~Worksheet();
+  Worksheet(const Worksheet&) = delete;
+  Worksheet& operator=(const Worksheet&) = delete;
+
+  const std::string& name() const { return name_; }
+  SheetMode mode() const { return mode_; }
+  bool streaming() const { return mode_ == SheetMode::Streaming; }
+
+  // Writing cells; rows and columns are zero-based. A cell written again is replaced
+  // (in-memory sheets). A date-time or time cell whose style sets no number format is shown
+  // with kDateTimeFormat or kTimeFormat. A real that is not a number is left without a
+  // value, an infinite one is written as the text "inf" / "-inf".
+  // Throws std::out_of_range beyond the sheet's limits and std::logic_error when a
+  // streaming sheet is written out of order.
+  void write_text(std::uint32_t row, std::uint32_t col, std::string_view text, StyleId style = kDefaultStyle);
+  void write_integer(std::uint32_t row, std::uint32_t col, std::int64_t value, StyleId style = kDefaultStyle);
+  void write_number(std::uint32_t row, std::uint32_t col, double value, StyleId style = kDefaultStyle);
+  void write_datetime(std::uint32_t row, std::uint32_t col, DateTime value, StyleId style = kDefaultStyle);
+  void write_time(std::uint32_t row, std::uint32_t col, TimeOfDay value, StyleId style = kDefaultStyle);
+  void write_bool(std::uint32_t row, std::uint32_t col, bool value, StyleId style = kDefaultStyle);
+  // A cell without a value; with the default style it removes the cell (in-memory sheets).
+  void write_blank(std::uint32_t row, std::uint32_t col, StyleId style = kDefaultStyle);
+  void write(std::uint32_t row, std::uint32_t col, const CellValue& value, StyleId style = kDefaultStyle);
+
+  // Registers a style in the workbook that owns this sheet.
+  StyleId add_style(const Style& style);
+
+  // In-memory sheets only (std::logic_error on a streaming sheet).
+  // Gives a cell a style and keeps its value; a missing cell becomes a styled blank cell.
+  void set_style(std::uint32_t row, std::uint32_t col, StyleId style);
+  // The value of a cell; nothing for a missing or blank cell.
+  std::optional<CellValue> value(std::uint32_t row, std::uint32_t col) const;
+  StyleId style(std::uint32_t row, std::uint32_t col) const;
+  // Calls `visit` for every text cell, row by row, left to right.
+  void for_each_text(const std::function<void(std::uint32_t row, std::uint32_t col, std::string_view text)>& visit) const;
+
+  // Column widths in characters, stored exactly as given.
+  void set_column_width(std::uint32_t col, double width);
+  std::optional<double> column_width(std::uint32_t col) const;
+  const std::map<std::uint32_t, double>& column_widths() const { return widths_; }
+
+  // The last row and last column holding a cell (a value or a style); nothing when empty.
+  std::optional<CellRef> last_cell() const;
+  // The last column holding a value (blank styled cells do not count); nothing when none.
+  std::optional<std::uint32_t> last_value_column() const;
+
+  // Package writing (used by the workbook when it saves): the XML before and after the
+  // rows, and the temporary file holding the rows.
+  struct Part {
+    std::string head;
+    std::FILE* rows = nullptr;
+    std::string tail;
+  };
+  Part finish_part(bool selected);
+
+ private:
+  friend class Workbook;
+  struct Stored;
+  struct Row;
+  Worksheet(std::string name, SheetMode mode, StyleRegistry& styles, SharedStringTable& strings);
+
+  void check_position(std::uint32_t row, std::uint32_t col) const;
+  void require_in_memory(const char* what) const;
+  void put(std::uint32_t row, std::uint32_t col, const Stored& cell);
+  const Stored* find(std::uint32_t row, std::uint32_t col) const;
+  Stored* find(std::uint32_t row, std::uint32_t col);
+  void stream_cell(std::uint32_t row, std::uint32_t col, const Stored& cell, std::string_view text);
+  void write_rows_file();
+  void flush_buffer();
+  std::FILE* rows_file();
+
+  std::string name_;
+  SheetMode mode_;
+  StyleRegistry& styles_;
+  SharedStringTable& strings_;
+  std::map<std::uint32_t, double> widths_;
+
+  // In-memory cells, rows sorted by index, cells of a row sorted by column.
+  std::vector<Row> rows_;
+
+  // Streaming state.
+  std::FILE* file_ = nullptr;
+  std::string buffer_;
+  std::optional<std::uint32_t> open_row_;
+  std::optional<std::uint32_t> last_col_in_row_;
+  std::optional<CellRef> extent_;
+  std::optional<std::uint32_t> last_value_col_;
+};
+
+}  // namespace tarvena::xlsx

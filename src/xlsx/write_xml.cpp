@@ -1,0 +1,179 @@
+#include "xlsx/write_xml.h"
+
+#include <array>
+#include <charconv>
+#include <cmath>
+
+#include "base/utf8.h"
+
+namespace tarvena::xlsx {
+
+// ---------------------------------------------------------------------------------------
+// Private functions
+// ---------------------------------------------------------------------------------------
+namespace {
+
+enum ByteClass : std::uint8_t { kPlain, kSpecial, kMultibyte };
+
+// Which bytes can be copied as they are; the others need a look.
+constexpr std::array<std::uint8_t, 256> make_byte_classes() {
+  std::array<std::uint8_t, 256> classes{};
+  for (int b = 0; b < 256; ++b) {
+    if (b >= 0x80) {
+      classes[b] = kMultibyte;
+    } else if (b < 0x20 || b == '&' || b == '<' || b == '>' || b == '"' || b == '_') {
+      classes[b] = kSpecial;
+    } else {
+      classes[b] = kPlain;
+    }
+  }
+  return classes;
+}
+constexpr auto kByteClasses = make_byte_classes();
+
+bool is_hex(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
+
+// "_xHHHH_" starting at `pos`.
+bool starts_escape(std::string_view s, std::size_t pos) {
+  if (pos + 7 > s.size() || s[pos + 1] != 'x' || s[pos + 6] != '_') return false;
+  for (std::size_t i = pos + 2; i < pos + 6; ++i) {
+    if (!is_hex(s[i])) return false;
+  }
+  return true;
+}
+
+bool forbidden_in_xml(char32_t c) {
+  return (c < 0x20 && c != '\t' && c != '\n' && c != '\r') || c == 0xFFFE || c == 0xFFFF;
+}
+
+void append_hex_escape(std::string& out, char32_t c) {
+  static constexpr char kDigits[] = "0123456789ABCDEF";
+  out += "_x";
+  for (int shift = 12; shift >= 0; shift -= 4) out.push_back(kDigits[(c >> shift) & 0xF]);
+  out.push_back('_');
+}
+
+// Copies the multibyte character at `pos` (or its replacement) and advances `pos`.
+// Returns the character for the caller's own checks.
+char32_t copy_multibyte(std::string& out, std::string_view s, std::size_t& pos) {
+  const std::size_t start = pos;
+  const char32_t c = text::next_code_point(s, pos);
+  if (c == text::kReplacementChar && pos - start == 1) {
+    text::append_utf8(out, text::kReplacementChar);
+  } else if (c != 0xFFFE && c != 0xFFFF) {
+    out.append(s.data() + start, pos - start);
+  }
+  return c;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------
+// Public functions
+// ---------------------------------------------------------------------------------------
+
+void append_cell_text(std::string& out, std::string_view s) {
+  std::size_t pos = 0;
+  while (pos < s.size()) {
+    std::size_t run = pos;
+    while (run < s.size() && kByteClasses[static_cast<unsigned char>(s[run])] == kPlain) ++run;
+    out.append(s.data() + pos, run - pos);
+    pos = run;
+    if (pos >= s.size()) break;
+    const char ch = s[pos];
+    switch (kByteClasses[static_cast<unsigned char>(ch)]) {
+      case kMultibyte: {
+        const char32_t c = copy_multibyte(out, s, pos);
+        if (c == 0xFFFE || c == 0xFFFF) append_hex_escape(out, c);
+        continue;
+      }
+      default:
+        break;
+    }
+    ++pos;
+    switch (ch) {
+      case '&': out += "&amp;"; break;
+      case '<': out += "&lt;"; break;
+      case '>': out += "&gt;"; break;
+      case '"': out.push_back('"'); break;
+      case '_': starts_escape(s, pos - 1) ? out += "_x005F_" : out += '_'; break;
+      case '\t':
+      case '\n': out.push_back(ch); break;
+      default: append_hex_escape(out, static_cast<unsigned char>(ch)); break;  // control characters, '\r'
+    }
+  }
+}
+
+void append_attribute(std::string& out, std::string_view s) {
+  std::size_t pos = 0;
+  while (pos < s.size()) {
+    const char ch = s[pos];
+    if (kByteClasses[static_cast<unsigned char>(ch)] == kMultibyte) {
+      copy_multibyte(out, s, pos);
+      continue;
+    }
+    ++pos;
+    switch (ch) {
+      case '&': out += "&amp;"; break;
+      case '<': out += "&lt;"; break;
+      case '>': out += "&gt;"; break;
+      case '"': out += "&quot;"; break;
+      case '\t': out += "&#9;"; break;
+      case '\n': out += "&#10;"; break;
+      case '\r': out += "&#13;"; break;
+      default:
+        if (!forbidden_in_xml(static_cast<unsigned char>(ch))) out.push_back(ch);
+        break;
+    }
+  }
+}
+
+std::string attribute(std::string_view text) {
+  std::string out;
+  append_attribute(out, text);
+  return out;
+}
+
+bool needs_preserve(std::string_view text) {
+  if (text.empty()) return false;
+  const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
+  return blank(text.front()) || blank(text.back()) || text.find('\n') != std::string_view::npos;
+}
+
+void append_number(std::string& out, double value) {
+  char buf[32];
+  const auto result = std::to_chars(buf, buf + sizeof buf, value);
+  out.append(buf, result.ptr);
+}
+
+void append_integer(std::string& out, std::int64_t value) {
+  char buf[24];
+  const auto result = std::to_chars(buf, buf + sizeof buf, value);
+  out.append(buf, result.ptr);
+}
+
+void append_unsigned(std::string& out, std::uint64_t value) {
+  char buf[24];
+  const auto result = std::to_chars(buf, buf + sizeof buf, value);
+  out.append(buf, result.ptr);
+}
+
+double excel_serial(DateTime value) {
+  constexpr std::int64_t kEpochOffsetDays = 25569;  // 1899-12-30 to 1970-01-01
+  const std::int64_t micros = value.micros();
+  std::int64_t days = micros / kMicrosPerDay;
+  std::int64_t rest = micros % kMicrosPerDay;
+  if (rest < 0) {
+    rest += kMicrosPerDay;
+    --days;
+  }
+  std::int64_t serial_day = days + kEpochOffsetDays;
+  if (serial_day < 61) --serial_day;  // before 1900-03-01: no phantom leap day yet
+  return static_cast<double>(serial_day) + static_cast<double>(rest) / static_cast<double>(kMicrosPerDay);
+}
+
+double excel_serial(TimeOfDay value) {
+  return static_cast<double>(value.micros()) / static_cast<double>(kMicrosPerDay);
+}
+
+}  // namespace tarvena::xlsx

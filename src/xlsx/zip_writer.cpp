@@ -1,0 +1,169 @@
+#include "xlsx/zip_writer.h"
+
+#include <zip.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <ctime>
+#include <system_error>
+
+#include "base/errors.h"
+#include "base/paths.h"
+
+namespace tarvena::xlsx {
+
+// The data of one entry, read by libzip when the archive is closed.
+struct ZipWriter::Source {
+  std::vector<Piece> pieces;
+  std::vector<zip_uint64_t> sizes;
+  zip_uint64_t total = 0;
+  std::size_t piece = 0;  // reading position: piece and offset inside it
+  zip_uint64_t offset = 0;
+  zip_error_t error{};
+
+  zip_int64_t read(char* out, zip_uint64_t length) {
+    zip_uint64_t done = 0;
+    while (done < length && piece < pieces.size()) {
+      const zip_uint64_t left = sizes[piece] - offset;
+      if (left == 0) {
+        ++piece;
+        offset = 0;
+        continue;
+      }
+      const zip_uint64_t n = std::min(left, length - done);
+      const Piece& p = pieces[piece];
+      if (p.file) {
+        if (std::fseek(p.file, static_cast<long>(offset), SEEK_SET) != 0 || std::fread(out + done, 1, n, p.file) != n) {
+          zip_error_set(&error, ZIP_ER_READ, errno);
+          return -1;
+        }
+      } else {
+        std::memcpy(out + done, p.text.data() + offset, n);
+      }
+      offset += n;
+      done += n;
+    }
+    return static_cast<zip_int64_t>(done);
+  }
+};
+
+// ---------------------------------------------------------------------------------------
+// Private functions
+// ---------------------------------------------------------------------------------------
+namespace {
+
+// 1980-01-01, the earliest date a zip entry can carry. libzip converts the time with the
+// local time zone, so it is built in local time too; noon keeps any zone on that day.
+time_t fixed_entry_time() {
+  std::tm tm{};
+  tm.tm_year = 80;
+  tm.tm_mon = 0;
+  tm.tm_mday = 1;
+  tm.tm_hour = 12;
+  tm.tm_isdst = -1;
+  return std::mktime(&tm);
+}
+
+zip_uint64_t file_size(std::FILE* file) {
+  if (std::fflush(file) != 0 || std::fseek(file, 0, SEEK_END) != 0) throw FileError("cannot measure a temporary file");
+  const long size = std::ftell(file);
+  if (size < 0) throw FileError("cannot measure a temporary file");
+  return static_cast<zip_uint64_t>(size);
+}
+
+[[noreturn]] void throw_zip_error(zip_error_t* error, const std::string& what) {
+  const std::string text = what + ": " + zip_error_strerror(error);
+  const int system_code = zip_error_system_type(error) == ZIP_ET_SYS ? zip_error_code_system(error) : 0;
+  if (system_code != 0) throw std::system_error(system_code, std::generic_category(), text);
+  throw FileError(text);
+}
+
+// libzip asks this callback for the entry's size and data.
+zip_int64_t source_callback(void* user, void* data, zip_uint64_t length, zip_source_cmd_t command) {
+  auto& source = *static_cast<ZipWriter::Source*>(user);
+  switch (command) {
+    case ZIP_SOURCE_OPEN:
+      source.piece = 0;
+      source.offset = 0;
+      return 0;
+    case ZIP_SOURCE_READ: return source.read(static_cast<char*>(data), length);
+    case ZIP_SOURCE_CLOSE: return 0;
+    case ZIP_SOURCE_STAT: {
+      auto* st = static_cast<zip_stat_t*>(data);
+      zip_stat_init(st);
+      st->size = source.total;
+      st->comp_size = source.total;
+      st->comp_method = ZIP_CM_STORE;
+      st->encryption_method = ZIP_EM_NONE;
+      st->mtime = fixed_entry_time();
+      st->valid = ZIP_STAT_SIZE | ZIP_STAT_COMP_SIZE | ZIP_STAT_COMP_METHOD | ZIP_STAT_ENCRYPTION_METHOD | ZIP_STAT_MTIME;
+      return sizeof(zip_stat_t);
+    }
+    case ZIP_SOURCE_ERROR: return zip_error_to_data(&source.error, data, length);
+    case ZIP_SOURCE_FREE: return 0;
+    case ZIP_SOURCE_SUPPORTS: return ZIP_SOURCE_SUPPORTS_READABLE;
+    default:
+      zip_error_set(&source.error, ZIP_ER_OPNOTSUPP, 0);
+      return -1;
+  }
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------
+// Public functions
+// ---------------------------------------------------------------------------------------
+
+ZipWriter::ZipWriter(const std::filesystem::path& file) {
+  int code = 0;
+  archive_ = zip_open(to_utf8(file).c_str(), ZIP_CREATE | ZIP_TRUNCATE, &code);
+  if (archive_) return;
+  zip_error_t error;
+  zip_error_init_with_code(&error, code);
+  const std::string text = std::string("cannot create ") + to_utf8(file) + ": " + zip_error_strerror(&error);
+  const int system_code = zip_error_system_type(&error) == ZIP_ET_SYS ? zip_error_code_system(&error) : 0;
+  zip_error_fini(&error);
+  if (system_code != 0) throw std::system_error(system_code, std::generic_category(), text);
+  throw FileError(text);
+}
+
+ZipWriter::~ZipWriter() {
+  if (archive_) zip_discard(archive_);
+  for (Source& source : sources_) zip_error_fini(&source.error);
+}
+
+void ZipWriter::add(std::string_view name, std::string data, int level) {
+  std::vector<Piece> pieces;
+  pieces.push_back(Piece{std::move(data), nullptr});
+  add(name, std::move(pieces), level);
+}
+
+void ZipWriter::add(std::string_view name, std::vector<Piece> pieces, int level) {
+  Source& source = sources_.emplace_back();
+  zip_error_init(&source.error);
+  source.pieces = std::move(pieces);
+  for (const Piece& piece : source.pieces) {
+    source.sizes.push_back(piece.file ? file_size(piece.file) : piece.text.size());
+    source.total += source.sizes.back();
+  }
+  zip_source_t* zs = zip_source_function(archive_, source_callback, &source);
+  if (!zs) throw_zip_error(zip_get_error(archive_), "cannot add an entry");
+  const zip_int64_t index = zip_file_add(archive_, std::string(name).c_str(), zs, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE);
+  if (index < 0) {
+    zip_source_free(zs);
+    throw_zip_error(zip_get_error(archive_), "cannot add an entry");
+  }
+  const auto i = static_cast<zip_uint64_t>(index);
+  if (zip_set_file_compression(archive_, i, ZIP_CM_DEFLATE, static_cast<zip_uint32_t>(level)) != 0 ||
+      zip_file_set_mtime(archive_, i, fixed_entry_time(), 0) != 0) {
+    throw_zip_error(zip_get_error(archive_), "cannot add an entry");
+  }
+}
+
+void ZipWriter::close() {
+  if (zip_close(archive_) != 0) throw_zip_error(zip_get_error(archive_), "cannot write the package");
+  archive_ = nullptr;
+}
+
+}  // namespace tarvena::xlsx
