@@ -1,0 +1,362 @@
+#include "table/sheet_reading.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <map>
+#include <unordered_map>
+
+#include "base/errors.h"
+#include "base/paths.h"
+#include "xlsx/read_workbook.h"
+
+namespace tarvena {
+
+// ---------------------------------------------------------------------------------------
+// Private functions
+// ---------------------------------------------------------------------------------------
+
+namespace {
+
+constexpr std::array<std::string_view, 17> kMissingMarkers = {
+    "#N/A", "#N/A N/A", "#NA", "-1.#IND", "-1.#QNAN", "-NaN", "-nan", "1.#IND", "1.#QNAN",
+    "<NA>", "N/A",      "NA",  "NULL",    "NaN",      "n/a",  "nan",  "null"};
+
+// A sheet larger than this (rows × columns, empty cells included) is refused rather than
+// exhausting memory: a stray cell at XFD1048576 would otherwise ask for 17 billion cells.
+constexpr std::size_t kMaxTableCells = 40'000'000;
+
+// Marks, while a sheet is read, a cell that has a value in the file but reads as empty (an
+// error value, a missing marker): it counts for the table's extent. Never left in a table;
+// no file can give a negative time of day.
+const Cell kValuedEmpty = Cell(TimeOfDay::from_micros(-1));
+bool is_valued_empty(const Cell& cell) { return cell.is_time() && cell.as_time().micros() < 0; }
+bool has_value(const Cell& cell) { return !cell.is_empty(); }
+
+bool is_whole(double value) { return std::trunc(value) == value; }
+bool fits_int64(double value) { return value >= -9223372036854775808.0 && value < 9223372036854775808.0; }
+
+// The text form of a number as the as-text mode gives it: whole values as their digits,
+// however the file stores them; others in the real-number form.
+std::string number_text(double value) {
+  if (!is_whole(value)) return real_to_text(value);
+  if (fits_int64(value)) return std::to_string(static_cast<std::int64_t>(value));
+  return fmt::format("{:.0f}", value);
+}
+
+Cell typed_number(double value) {
+  if (is_whole(value) && fits_int64(value)) return Cell::of_int(static_cast<std::int64_t>(value));
+  return Cell::of_real(value);
+}
+
+// The text form of a file value, as a header cell gives its name.
+std::string raw_text_form(const xlsx::RawCell& raw) {
+  switch (raw.kind) {
+    case xlsx::ValueKind::Number: return number_text(raw.number);
+    case xlsx::ValueKind::Text: return std::string(raw.text);
+    case xlsx::ValueKind::Bool: return raw.boolean ? "True" : "False";
+    case xlsx::ValueKind::DateTime: return raw.datetime.iso_text();
+    case xlsx::ValueKind::Time: return raw.time.text();
+    case xlsx::ValueKind::Error: return {};
+  }
+  return {};
+}
+
+// One column of the sheet being read, in fixed-size blocks: rows may come in any order,
+// nothing is copied as the column grows, and the finished column is moved out block by
+// block so that memory never holds the sheet twice.
+class ColumnBlocks {
+ public:
+  static constexpr std::size_t kBlock = 4096;
+
+  // The cell of a row, allocating its block; `allocated` counts the cells allocated.
+  Cell& at(std::size_t row, std::size_t& allocated) {
+    const std::size_t block = row / kBlock;
+    if (block >= blocks_.size()) blocks_.resize(block + 1);
+    if (!blocks_[block]) {
+      blocks_[block] = std::make_unique<Cell[]>(kBlock);
+      allocated += kBlock;
+    }
+    end_ = std::max(end_, row + 1);
+    return blocks_[block][row % kBlock];
+  }
+
+  Cell* find(std::size_t row) {
+    const std::size_t block = row / kBlock;
+    return block < blocks_.size() && blocks_[block] ? &blocks_[block][row % kBlock] : nullptr;
+  }
+
+  // One past the last row that holds a value.
+  std::size_t end() const { return end_; }
+
+  void recompute_end() {
+    end_ = 0;
+    for (std::size_t block = blocks_.size(); block-- > 0 && end_ == 0;) {
+      if (!blocks_[block]) continue;
+      for (std::size_t i = kBlock; i-- > 0;) {
+        if (has_value(blocks_[block][i])) {
+          end_ = block * kBlock + i + 1;
+          break;
+        }
+      }
+    }
+  }
+
+  // The first `rows` cells, freeing the blocks as they are moved out.
+  std::vector<Cell> take(std::size_t rows) {
+    std::vector<Cell> cells;
+    cells.reserve(rows);
+    for (std::size_t block = 0; cells.size() < rows; ++block) {
+      const std::size_t count = std::min(kBlock, rows - cells.size());
+      if (block < blocks_.size() && blocks_[block]) {
+        std::move(blocks_[block].get(), blocks_[block].get() + count, std::back_inserter(cells));
+        blocks_[block].reset();
+      } else {
+        cells.resize(cells.size() + count);
+      }
+    }
+    blocks_.clear();
+    return cells;
+  }
+
+ private:
+  std::vector<std::unique_ptr<Cell[]>> blocks_;
+  std::size_t end_ = 0;
+};
+
+// Builds a Table from the cells of a sheet by the reading rules: extent, skipped rows,
+// header, as-text or typed values, missing markers, column range.
+class TableBuilder : public xlsx::SheetVisitor {
+ public:
+  TableBuilder(const ReadOptions& options, std::string_view sheet_name)
+      : options_(options), sheet_name_(sheet_name) {
+    if (options.columns) {
+      first_column_ = std::min(options.columns->first, options.columns->second);
+      last_column_ = std::max(options.columns->first, options.columns->second);
+    }
+    first_data_row_ = options.skip_rows + (options.header ? 1 : 0);
+  }
+
+  bool cell(const xlsx::RawCell& raw) override {
+    if (raw.column < first_column_ || raw.column > last_column_) return true;
+    if (raw.kind == xlsx::ValueKind::Text && raw.text.empty()) return true;  // an empty text is no value
+    const std::size_t column = raw.column - first_column_;
+    if (raw.row < first_data_row_) {
+      lead_width_ = std::max(lead_width_, column + 1);
+      lead_rows_ = std::max(lead_rows_, std::size_t{raw.row} + 1);
+      if (options_.header && raw.row == options_.skip_rows && raw.kind != xlsx::ValueKind::Error) {
+        header_[column] = raw_text_form(raw);
+      }
+      return true;
+    }
+    if (options_.header_only) return true;
+    if (column >= columns_.size()) columns_.resize(column + 1);
+    columns_[column].at(raw.row - first_data_row_, allocated_) = convert(raw);
+    if (allocated_ > kMaxTableCells) too_large();
+    return true;
+  }
+
+  void merged_area(const xlsx::CellRange& range) override {
+    if (merge_budget_ == 0) return;  // overlapping areas, which spreadsheets never write
+    const std::uint32_t first_col = std::max(range.first_column, first_column_);
+    const std::uint32_t last_col = std::min(range.last_column, last_column_);
+    for (std::uint32_t sheet_col = first_col; sheet_col <= last_col && merge_budget_ > 0; ++sheet_col) {
+      const std::size_t column = sheet_col - first_column_;
+      for (std::uint32_t row = range.first_row; row <= range.last_row && merge_budget_ > 0; ++row, --merge_budget_) {
+        if (row == range.first_row && sheet_col == range.first_column) continue;  // the top-left keeps its value
+        if (row < first_data_row_) {
+          if (options_.header && row == options_.skip_rows) header_.erase(column);
+          continue;
+        }
+        if (column >= columns_.size() || row - first_data_row_ >= columns_[column].end()) break;
+        if (Cell* cell = columns_[column].find(row - first_data_row_); cell && has_value(*cell)) {
+          *cell = Cell();
+          extent_changed_ = true;
+        }
+      }
+    }
+  }
+
+  Table finish() {
+    if (extent_changed_) {
+      for (auto& column : columns_) column.recompute_end();
+    }
+    std::size_t rows = 0;
+    std::size_t width = lead_width_;
+    for (std::size_t c = 0; c < columns_.size(); ++c) {
+      if (columns_[c].end() == 0) continue;
+      rows = std::max(rows, columns_[c].end());
+      width = std::max(width, c + 1);
+    }
+    const std::size_t sheet_rows = rows > 0 ? first_data_row_ + rows : lead_rows_;
+    if (sheet_rows <= options_.skip_rows) return Table();  // nothing left after the skipped rows
+    if (rows * width > kMaxTableCells) too_large();
+
+    Table table;
+    const std::vector<std::string> names = column_names(width);
+    for (std::size_t c = 0; c < width; ++c) {
+      std::vector<Cell> cells = c < columns_.size() ? columns_[c].take(rows) : std::vector<Cell>(rows);
+      finish_column(cells);
+      table.append_column(names[c], std::move(cells));
+    }
+    table.set_positional_names(!options_.header);
+    return table;
+  }
+
+ private:
+  [[noreturn]] void too_large() const {
+    throw NotAWorkbook("Лист «" + std::string(sheet_name_) + "» слишком велик для чтения");
+  }
+
+  Cell convert(const xlsx::RawCell& raw) const {
+    const bool typed = options_.mode == ReadMode::Typed;
+    switch (raw.kind) {
+      case xlsx::ValueKind::Number: return typed ? typed_number(raw.number) : Cell(number_text(raw.number));
+      case xlsx::ValueKind::Text:
+        if (options_.missing_markers && is_missing_marker(raw.text)) return kValuedEmpty;
+        return Cell(raw.text);
+      case xlsx::ValueKind::Bool:
+        return typed ? Cell::of_bool(raw.boolean) : Cell(raw.boolean ? "True" : "False");
+      case xlsx::ValueKind::DateTime: return typed ? Cell(raw.datetime) : Cell(raw.datetime.iso_text());
+      case xlsx::ValueKind::Time: return typed ? Cell(raw.time) : Cell(raw.time.text());
+      case xlsx::ValueKind::Error: return kValuedEmpty;
+    }
+    return Cell();
+  }
+
+  std::vector<std::string> column_names(std::size_t width) const {
+    std::vector<std::optional<std::string>> header(width);
+    if (!options_.header) {
+      std::vector<std::string> names;
+      for (std::size_t c = 0; c < width; ++c) names.push_back(std::to_string(first_column_ + c));
+      return names;
+    }
+    for (const auto& [column, name] : header_) {
+      if (column < width) header[column] = name;
+    }
+    // "Unnamed: N" counts the sheet's columns, as the user sees them.
+    std::vector<std::optional<std::string>> positioned(first_column_, std::nullopt);
+    positioned.insert(positioned.end(), header.begin(), header.end());
+    std::vector<std::string> named = dedupe_header(std::move(positioned));
+    return std::vector<std::string>(named.begin() + first_column_, named.end());
+  }
+
+  // Clears the build marks, gives empty cells their form and applies the typed column rule.
+  void finish_column(std::vector<Cell>& cells) const {
+    for (auto& cell : cells) {
+      if (is_valued_empty(cell)) cell = Cell();
+      if (!options_.missing_markers && cell.is_empty()) cell = Cell(std::string());
+    }
+    if (options_.mode == ReadMode::Typed) apply_number_column_rule(cells);
+  }
+
+  // A column whose non-empty cells are all numbers holds integers only when all are whole
+  // and none is empty; otherwise reals throughout.
+  static void apply_number_column_rule(std::vector<Cell>& cells) {
+    bool any_number = false;
+    bool any_empty = false;
+    bool any_real = false;
+    for (const auto& cell : cells) {
+      if (cell.is_empty()) {
+        any_empty = true;
+      } else if (cell.is_real()) {
+        any_number = any_real = true;
+      } else if (cell.is_int()) {
+        any_number = true;
+      } else {
+        return;  // mixed kinds: each cell keeps its own
+      }
+    }
+    if (!any_number || !(any_empty || any_real)) return;
+    for (auto& cell : cells) {
+      if (cell.is_int()) cell = Cell::of_real(static_cast<double>(cell.as_int()));
+    }
+  }
+
+  const ReadOptions& options_;
+  std::string_view sheet_name_;
+  std::uint32_t first_column_ = 0;
+  std::uint32_t last_column_ = UINT32_MAX;
+  std::size_t first_data_row_ = 0;
+  std::size_t lead_width_ = 0;
+  std::size_t lead_rows_ = 0;
+  std::map<std::size_t, std::string> header_;
+  std::vector<ColumnBlocks> columns_;
+  std::size_t allocated_ = 0;
+  std::size_t merge_budget_ = kMaxTableCells;
+  bool extent_changed_ = false;
+};
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------
+// Public functions
+// ---------------------------------------------------------------------------------------
+
+bool is_missing_marker(std::string_view text) {
+  return std::find(kMissingMarkers.begin(), kMissingMarkers.end(), text) != kMissingMarkers.end();
+}
+
+std::vector<std::string> dedupe_header(std::vector<std::optional<std::string>> names) {
+  std::vector<std::string> out;
+  out.reserve(names.size());
+  std::unordered_map<std::string, std::size_t> counts;
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    std::string name = names[i] ? std::move(*names[i]) : "Unnamed: " + std::to_string(i);
+    std::size_t count = counts[name];
+    while (count > 0) {
+      counts[name] = count + 1;
+      name.push_back('.');
+      name.append(std::to_string(count));
+      count = counts[name];
+    }
+    counts[name] = count + 1;
+    out.push_back(std::move(name));
+  }
+  return out;
+}
+
+struct WorkbookFile::Impl {
+  explicit Impl(const std::filesystem::path& path) : workbook(path), names(workbook.sheet_names()), file(path) {}
+  xlsx::Workbook workbook;
+  std::vector<std::string> names;
+  std::filesystem::path file;
+};
+
+WorkbookFile::WorkbookFile(const std::filesystem::path& path) : impl_(std::make_unique<Impl>(path)) {}
+WorkbookFile::~WorkbookFile() = default;
+WorkbookFile::WorkbookFile(WorkbookFile&&) noexcept = default;
+WorkbookFile& WorkbookFile::operator=(WorkbookFile&&) noexcept = default;
+
+const std::vector<std::string>& WorkbookFile::sheet_names() const { return impl_->names; }
+
+bool WorkbookFile::has_sheet(std::string_view name) const { return impl_->workbook.find_sheet(name).has_value(); }
+
+Table WorkbookFile::read(const ReadOptions& options) const {
+  std::optional<std::size_t> index;
+  if (options.sheet) {
+    index = impl_->workbook.find_sheet(*options.sheet);
+    if (!index) {
+      throw SheetNotFound("В файле «" + to_utf8(impl_->file.filename()) + "» нет листа «" + *options.sheet + "»");
+    }
+  } else if (!impl_->names.empty()) {
+    index = 0;
+  } else {
+    throw SheetNotFound("В файле «" + to_utf8(impl_->file.filename()) + "» нет ни одного листа");
+  }
+  TableBuilder builder(options, impl_->names[*index]);
+  impl_->workbook.read_sheet(*index, builder);
+  return builder.finish();
+}
+
+std::vector<std::string> list_sheets(const std::filesystem::path& workbook) {
+  return WorkbookFile(workbook).sheet_names();
+}
+
+Table read_sheet(const std::filesystem::path& workbook, const ReadOptions& options) {
+  return WorkbookFile(workbook).read(options);
+}
+
+}  // namespace tarvena

@@ -1,0 +1,336 @@
+#include "xlsx/read_worksheet.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "xlsx/cell_ref.h"
+#include "xlsx/read_xml.h"
+
+namespace tarvena::xlsx {
+
+// ---------------------------------------------------------------------------------------
+// Private functions
+// ---------------------------------------------------------------------------------------
+
+namespace {
+
+constexpr std::uint32_t kMaxRows = 1'048'576;
+constexpr std::uint32_t kMaxColumns = 16'384;
+
+enum class CellType : std::uint8_t { Number, SharedString, InlineString, FormulaString, Bool, Error, IsoDate };
+
+CellType cell_type(const char* t) {
+  if (!t) return CellType::Number;
+  const std::string_view type(t);
+  if (type == "s") return CellType::SharedString;
+  if (type == "str") return CellType::FormulaString;
+  if (type == "inlineStr") return CellType::InlineString;
+  if (type == "b") return CellType::Bool;
+  if (type == "e") return CellType::Error;
+  if (type == "d") return CellType::IsoDate;
+  return CellType::Number;
+}
+
+std::string_view trim_ascii(std::string_view s) {
+  while (!s.empty() && (s.front() == ' ' || s.front() == '\t' || s.front() == '\n' || s.front() == '\r')) {
+    s.remove_prefix(1);
+  }
+  while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\n' || s.back() == '\r')) {
+    s.remove_suffix(1);
+  }
+  return s;
+}
+
+std::optional<double> parse_number(std::string_view text) {
+  text = trim_ascii(text);
+  if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+  double value = 0;
+  const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (result.ec != std::errc() || result.ptr != text.data() + text.size() || !std::isfinite(value)) {
+    return std::nullopt;
+  }
+  return value;
+}
+
+template <typename Int>
+std::optional<Int> parse_unsigned(std::string_view text) {
+  text = trim_ascii(text);
+  Int value = 0;
+  const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (result.ec != std::errc() || result.ptr != text.data() + text.size() || text.empty()) return std::nullopt;
+  return value;
+}
+
+// Fixed-width digits of an ISO date-time; -1 when not digits.
+int digits(std::string_view s, std::size_t pos, std::size_t count) {
+  if (pos + count > s.size()) return -1;
+  int value = 0;
+  for (std::size_t i = pos; i < pos + count; ++i) {
+    if (s[i] < '0' || s[i] > '9') return -1;
+    value = value * 10 + (s[i] - '0');
+  }
+  return value;
+}
+
+// "HH:MM[:SS[.ffffff]]" at `pos` into the parts' time fields.
+bool parse_iso_time(std::string_view s, std::size_t pos, DateParts& parts) {
+  parts.hour = digits(s, pos, 2);
+  parts.minute = s.size() > pos + 2 && s[pos + 2] == ':' ? digits(s, pos + 3, 2) : -1;
+  if (parts.hour < 0 || parts.minute < 0) return false;
+  pos += 5;
+  if (pos < s.size() && s[pos] == ':') {
+    parts.second = digits(s, pos + 1, 2);
+    if (parts.second < 0) return false;
+    pos += 3;
+    if (pos < s.size() && s[pos] == '.') {
+      int scale = 100000;
+      for (++pos; pos < s.size() && s[pos] >= '0' && s[pos] <= '9'; ++pos, scale /= 10) {
+        parts.microsecond += (s[pos] - '0') * scale;
+      }
+    }
+  }
+  return pos == s.size() || s[pos] == 'Z' || s[pos] == '+' || s[pos] == '-';
+}
+
+// The value of a cell of type "d": an ISO 8601 date, date-time or time.
+bool parse_iso_value(std::string_view s, RawCell& cell) {
+  s = trim_ascii(s);
+  DateParts parts;
+  if (s.size() >= 3 && s[2] == ':') {
+    if (!parse_iso_time(s, 0, parts) || parts.hour > 23 || parts.minute > 59 || parts.second > 59) return false;
+    cell.kind = ValueKind::Time;
+    cell.time = TimeOfDay::from_parts(parts.hour, parts.minute, parts.second, parts.microsecond);
+    return true;
+  }
+  parts.year = digits(s, 0, 4);
+  parts.month = s.size() > 4 && s[4] == '-' ? digits(s, 5, 2) : -1;
+  parts.day = s.size() > 7 && s[7] == '-' ? digits(s, 8, 2) : -1;
+  if (parts.year < 0 || parts.month < 0 || parts.day < 0) return false;
+  if (s.size() > 10 && !((s[10] == 'T' || s[10] == ' ') && parse_iso_time(s, 11, parts))) return false;
+  const auto made = DateTime::make(parts);
+  if (!made) return false;
+  cell.kind = ValueKind::DateTime;
+  cell.datetime = *made;
+  return true;
+}
+
+// Streams <sheetData> (rows and cells) and <mergeCells>.
+class WorksheetHandler : public XmlHandler {
+ public:
+  WorksheetHandler(ZipReader& zip, std::string_view part, const WorksheetContext& context, SheetVisitor& visitor,
+                   XmlReader& reader)
+      : zip_(zip), part_(part), context_(context), visitor_(visitor), reader_(reader) {}
+
+  void start_element(std::string_view name, const XmlAttributes& attributes) override {
+    if (name == "c" && in_data_) {
+      start_cell(attributes);
+    } else if (name == "v" && in_cell_) {
+      value_seen_ = true;
+      reader_.collect_text(true);
+    } else if (name == "row" && in_data_) {
+      start_row(attributes);
+    } else if (name == "is" && in_cell_) {
+      in_inline_ = true;
+    } else if (name == "t" && in_inline_ && phonetic_depth_ == 0) {
+      inline_seen_ = true;
+      reader_.collect_text(true);
+    } else if (name == "rPh" && in_inline_) {
+      ++phonetic_depth_;
+    } else if (name == "sheetData") {
+      in_data_ = true;
+    } else if (name == "mergeCell") {
+      CellRange range;
+      const char* ref = attributes.find("ref");
+      if (ref && parse_cell_range(ref, range)) merged_.push_back(range);
+    }
+  }
+
+  void end_element(std::string_view name) override {
+    if (name == "v" || name == "t") {
+      reader_.collect_text(false);
+    } else if (name == "c") {
+      if (in_cell_) end_cell();
+    } else if (name == "row") {
+      last_row_ = current_row_;
+    } else if (name == "is") {
+      in_inline_ = false;
+    } else if (name == "rPh") {
+      if (phonetic_depth_ > 0) --phonetic_depth_;
+    } else if (name == "sheetData") {
+      in_data_ = false;
+    }
+  }
+
+  void text(std::string_view data) override { value_.append(data); }
+
+  void finish() {
+    for (const auto& range : merged_) visitor_.merged_area(range);
+  }
+
+ private:
+  [[noreturn]] void damaged(const std::string& what) const { zip_.fail("лист " + std::string(part_) + ": " + what); }
+
+  void start_row(const XmlAttributes& attributes) {
+    if (const char* r = attributes.find("r")) {
+      const auto number = parse_unsigned<std::uint32_t>(r);
+      if (!number || *number == 0 || *number > kMaxRows) damaged(std::string("неверный номер строки ") + r);
+      current_row_ = *number - 1;
+    } else {
+      current_row_ = last_row_ + 1;
+      if (current_row_ >= kMaxRows) damaged("слишком много строк");
+    }
+    next_column_ = 0;
+  }
+
+  void start_cell(const XmlAttributes& attributes) {
+    if (const char* r = attributes.find("r")) {
+      const auto ref = parse_cell_ref(r);
+      if (!ref) damaged(std::string("неверный адрес ячейки ") + r);
+      cell_.row = ref->row;
+      cell_.column = ref->column;
+    } else {
+      if (next_column_ >= kMaxColumns) damaged("слишком много столбцов");
+      if (current_row_ >= kMaxRows) damaged("ячейка вне строки");
+      cell_.row = static_cast<std::uint32_t>(current_row_);
+      cell_.column = next_column_;
+    }
+    next_column_ = cell_.column + 1;
+    type_ = cell_type(attributes.find("t"));
+    const char* s = attributes.find("s");
+    style_ = s ? parse_unsigned<std::uint32_t>(s).value_or(0) : 0;
+    value_.clear();
+    value_seen_ = inline_seen_ = false;
+    in_cell_ = true;
+  }
+
+  void end_cell() {
+    in_cell_ = in_inline_ = false;
+    phonetic_depth_ = 0;
+    if (fill_value()) {
+      if (!visitor_.cell(cell_)) reader_.stop();
+    }
+  }
+
+  // Sets the value of `cell_` from the collected text; false when the cell has none.
+  bool fill_value() {
+    switch (type_) {
+      case CellType::SharedString: {
+        if (!value_seen_) return false;
+        const auto index = parse_unsigned<std::size_t>(value_);
+        if (!index || *index >= context_.strings->size()) damaged("ссылка на несуществующую строку " + value_);
+        return set_text_view(context_.strings->at(*index));
+      }
+      case CellType::InlineString:
+      case CellType::FormulaString:
+        if (!value_seen_ && !inline_seen_) return false;
+        decode_escapes(value_);
+        return set_text_view(value_);
+      case CellType::Bool:
+        if (!value_seen_) return false;
+        if (trim_ascii(value_) == "1" || trim_ascii(value_) == "true") return set_bool(true);
+        if (trim_ascii(value_) == "0" || trim_ascii(value_) == "false") return set_bool(false);
+        return set_text_view(value_);
+      case CellType::Error:
+        if (!value_seen_) return false;
+        cell_.kind = ValueKind::Error;
+        cell_.text = value_;
+        return true;
+      case CellType::IsoDate:
+        if (!value_seen_ || trim_ascii(value_).empty()) return false;
+        return parse_iso_value(value_, cell_) || set_text_view(value_);
+      case CellType::Number:
+        if (!value_seen_ || trim_ascii(value_).empty()) return false;
+        return set_number();
+    }
+    return false;
+  }
+
+  bool set_text_view(std::string_view text) {
+    cell_.kind = ValueKind::Text;
+    cell_.text = text;
+    return true;
+  }
+
+  bool set_bool(bool value) {
+    cell_.kind = ValueKind::Bool;
+    cell_.boolean = value;
+    return true;
+  }
+
+  // A number, or the date or time its number format shows; text when it is no number.
+  bool set_number() {
+    const auto number = parse_number(value_);
+    if (!number) return set_text_view(value_);
+    cell_.kind = ValueKind::Number;
+    cell_.number = *number;
+    const NumberFormatKind format = context_.styles->kind(style_);
+    if (format == NumberFormatKind::Number) return true;
+    if (format == NumberFormatKind::Time) {
+      if (const auto time = serial_to_time(*number)) {
+        cell_.kind = ValueKind::Time;
+        cell_.time = *time;
+        return true;
+      }
+    }
+    // A date format, or a time format with a whole day in it: the full date-time.
+    if (const auto datetime = serial_to_datetime(*number, context_.date1904)) {
+      cell_.kind = ValueKind::DateTime;
+      cell_.datetime = *datetime;
+    }
+    return true;
+  }
+
+  ZipReader& zip_;
+  std::string_view part_;
+  const WorksheetContext& context_;
+  SheetVisitor& visitor_;
+  XmlReader& reader_;
+
+  RawCell cell_;
+  std::string value_;
+  CellType type_ = CellType::Number;
+  std::uint32_t style_ = 0;
+  std::int64_t current_row_ = 0;
+  std::int64_t last_row_ = -1;
+  std::uint32_t next_column_ = 0;
+  int phonetic_depth_ = 0;
+  bool in_data_ = false;
+  bool in_cell_ = false;
+  bool in_inline_ = false;
+  bool value_seen_ = false;
+  bool inline_seen_ = false;
+  std::vector<CellRange> merged_;
+};
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------
+// Public functions
+// ---------------------------------------------------------------------------------------
+
+bool parse_cell_range(std::string_view text, CellRange& range) {
+  const std::size_t colon = text.find(':');
+  const auto first = parse_cell_ref(text.substr(0, colon));
+  const auto last = colon == std::string_view::npos ? first : parse_cell_ref(text.substr(colon + 1));
+  if (!first || !last) return false;
+  range.first_row = std::min(first->row, last->row);
+  range.last_row = std::max(first->row, last->row);
+  range.first_column = std::min(first->column, last->column);
+  range.last_column = std::max(first->column, last->column);
+  return true;
+}
+
+void read_worksheet(ZipReader& zip, std::string_view part, const WorksheetContext& context, SheetVisitor& visitor) {
+  XmlReader reader;
+  WorksheetHandler handler(zip, part, context, visitor, reader);
+  reader.parse(zip, part, handler);
+  if (!reader.stopped()) handler.finish();
+}
+
+}  // namespace tarvena::xlsx

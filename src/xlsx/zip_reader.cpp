@@ -1,0 +1,171 @@
+#include "xlsx/zip_reader.h"
+
+#include <zip.h>
+
+#include <array>
+#include <cstring>
+#include <fstream>
+
+#include "base/errors.h"
+#include "base/paths.h"
+
+namespace tarvena::xlsx {
+
+// ---------------------------------------------------------------------------------------
+// Private functions
+// ---------------------------------------------------------------------------------------
+
+namespace {
+
+// The first bytes of an OLE compound file: an .xls, or an .xlsx protected by a password.
+constexpr std::array<unsigned char, 8> kOleSignature = {0xD0, 0xCF, 0x11, 0xE0, 0xA1, 0xB1, 0x1A, 0xE1};
+
+bool has_ole_signature(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::array<char, 8> head{};
+  if (!in.read(head.data(), head.size())) return false;
+  return std::memcmp(head.data(), kOleSignature.data(), head.size()) == 0;
+}
+
+zip* open_archive(const std::filesystem::path& path, int& error_code) {
+  error_code = 0;
+#ifdef _WIN32
+  zip_error_t error;
+  zip_error_init(&error);
+  zip_source_t* source = zip_source_win32w_create(path.c_str(), 0, -1, &error);
+  zip* archive = source ? zip_open_from_source(source, ZIP_RDONLY, &error) : nullptr;
+  if (!archive) {
+    if (source) zip_source_free(source);
+    error_code = zip_error_code_zip(&error);
+  }
+  zip_error_fini(&error);
+  return archive;
+#else
+  return zip_open(path.c_str(), ZIP_RDONLY, &error_code);
+#endif
+}
+
+std::string zip_error_text(int code) {
+  zip_error_t error;
+  zip_error_init_with_code(&error, code);
+  std::string text = zip_error_strerror(&error);
+  zip_error_fini(&error);
+  return text;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------
+// Public functions
+// ---------------------------------------------------------------------------------------
+
+ZipReader::ZipReader(const std::filesystem::path& path, ZipLimits limits) : path_(path), limits_(limits) {
+  std::error_code ec;
+  if (!std::filesystem::exists(path, ec)) throw FileNotFound("Файл не найден: " + to_utf8(path));
+  if (std::filesystem::is_directory(path, ec)) fail("это папка, а не файл");
+  if (has_ole_signature(path)) {
+    fail("файл защищён паролем или сохранён в старом формате (.xls); сохраните его как книгу Excel (.xlsx)");
+  }
+  int code = 0;
+  archive_ = open_archive(path, code);
+  if (!archive_) fail("файл не является книгой Excel (.xlsx) или повреждён (" + zip_error_text(code) + ")");
+
+  // Declared sizes may lie, so reads count bytes again; this only refuses obvious bombs early.
+  const zip_int64_t entries = zip_get_num_entries(archive_, 0);
+  std::uint64_t declared = 0;
+  for (zip_int64_t i = 0; i < entries; ++i) {
+    zip_stat_t st;
+    if (zip_stat_index(archive_, static_cast<zip_uint64_t>(i), 0, &st) == 0 && (st.valid & ZIP_STAT_SIZE)) {
+      declared += st.size;
+    }
+  }
+  if (declared > limits_.max_total_size) {
+    zip_discard(archive_);
+    archive_ = nullptr;
+    fail("распакованное содержимое файла слишком велико");
+  }
+}
+
+ZipReader::~ZipReader() {
+  if (archive_) zip_discard(archive_);
+}
+
+void ZipReader::fail(std::string_view reason) const {
+  throw NotAWorkbook("Не удалось прочитать файл «" + to_utf8(path_.filename()) + "»: " + std::string(reason));
+}
+
+std::optional<std::string> ZipReader::find(std::string_view name) const {
+  const std::string key(name);
+  zip_int64_t index = zip_name_locate(archive_, key.c_str(), ZIP_FL_ENC_RAW);
+  if (index < 0) index = zip_name_locate(archive_, key.c_str(), ZIP_FL_NOCASE | ZIP_FL_ENC_RAW);
+  if (index < 0) return std::nullopt;
+  const char* stored = zip_get_name(archive_, static_cast<zip_uint64_t>(index), ZIP_FL_ENC_RAW);
+  return stored ? std::optional<std::string>(stored) : std::nullopt;
+}
+
+ZipEntryStream ZipReader::open(std::string_view name) {
+  const auto stored = find(name);
+  if (!stored) fail("в пакете нет части " + std::string(name));
+  zip_stat_t st;
+  if (zip_stat(archive_, stored->c_str(), ZIP_FL_ENC_RAW, &st) != 0) fail("часть " + *stored + " повреждена");
+  if ((st.valid & ZIP_STAT_SIZE) && st.size > limits_.max_entry_size) fail("часть " + *stored + " слишком велика");
+  zip_file* file = zip_fopen(archive_, stored->c_str(), ZIP_FL_ENC_RAW);
+  if (!file) {
+    const int code = zip_error_code_zip(zip_get_error(archive_));
+    if (code == ZIP_ER_NOPASSWD || code == ZIP_ER_WRONGPASSWD || code == ZIP_ER_ENCRNOTSUPP) {
+      fail("файл защищён паролем");
+    }
+    fail("часть " + *stored + " не читается (" + zip_error_text(code) + ")");
+  }
+  const std::uint64_t compressed = (st.valid & ZIP_STAT_COMP_SIZE) ? st.comp_size : 0;
+  return ZipEntryStream(*this, file, *stored, compressed);
+}
+
+std::string ZipReader::read_all(std::string_view name) {
+  ZipEntryStream stream = open(name);
+  std::string out;
+  char buffer[64 * 1024];
+  while (const std::size_t n = stream.read(buffer, sizeof buffer)) {
+    if (out.size() + n > limits_.max_small_part) fail("часть " + std::string(name) + " слишком велика");
+    out.append(buffer, n);
+  }
+  return out;
+}
+
+void ZipReader::count_inflated(std::uint64_t bytes) {
+  total_inflated_ += bytes;
+  if (total_inflated_ > limits_.max_total_size) fail("распакованное содержимое файла слишком велико");
+}
+
+ZipEntryStream::ZipEntryStream(ZipReader& owner, zip_file* file, std::string name, std::uint64_t compressed_size)
+    : owner_(&owner), file_(file), name_(std::move(name)), compressed_size_(compressed_size) {}
+
+ZipEntryStream::ZipEntryStream(ZipEntryStream&& other) noexcept
+    : owner_(other.owner_),
+      file_(other.file_),
+      name_(std::move(other.name_)),
+      compressed_size_(other.compressed_size_),
+      inflated_(other.inflated_) {
+  other.file_ = nullptr;
+}
+
+ZipEntryStream::~ZipEntryStream() {
+  if (file_) zip_fclose(file_);
+}
+
+std::size_t ZipEntryStream::read(char* buffer, std::size_t size) {
+  const zip_int64_t n = zip_fread(file_, buffer, size);
+  if (n < 0) owner_->fail("часть " + name_ + " повреждена (" + zip_file_strerror(file_) + ")");
+  const auto got = static_cast<std::uint64_t>(n);
+  inflated_ += got;
+  const ZipLimits& limits = owner_->limits_;
+  if (inflated_ > limits.max_entry_size) owner_->fail("часть " + name_ + " слишком велика");
+  if (inflated_ > limits.ratio_grace &&
+      static_cast<double>(inflated_) > limits.max_ratio * static_cast<double>(compressed_size_)) {
+    owner_->fail("часть " + name_ + " сжата подозрительно сильно");
+  }
+  owner_->count_inflated(got);
+  return static_cast<std::size_t>(got);
+}
+
+}  // namespace tarvena::xlsx

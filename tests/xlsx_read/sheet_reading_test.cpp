@@ -1,0 +1,225 @@
+// The reading rules: extent, header naming, as-text and typed values, missing markers,
+// skipped rows, header-less and header-only reads, column ranges, merged cells.
+#include <gtest/gtest.h>
+
+#include "base/errors.h"
+#include "support/test_support.h"
+#include "table/sheet_reading.h"
+#include "xlsx_read/read_support.h"
+
+namespace tarvena {
+namespace {
+
+using testing::describe_column;
+using testing::describe_row;
+using testing::fixture;
+using Strings = std::vector<std::string>;
+
+const std::filesystem::path kStudents = fixture("xlsx/students.xlsx");
+
+Table read(const std::string& sheet, ReadOptions options = {}) {
+  options.sheet = sheet;
+  return read_sheet(kStudents, options);
+}
+
+TEST(SheetReading, TextModeGivesTheTextFormOfEveryKind) {
+  const Table t = read("Группа 1");
+  EXPECT_EQ(t.column_names(), (Strings{"ФИО", "Дата_рождения", "СНИЛС", "Балл", "Курс", "Бюджет", "Примечание"}));
+  ASSERT_EQ(t.row_count(), 4u);  // the inner empty row kept, the formatted trailing rows dropped
+  EXPECT_EQ(describe_row(t, 0),
+            (Strings{"Иванов Иван", "2005-03-14 00:00:00", "12345678901", "4.5", "1", "True", "   "}));
+  EXPECT_EQ(describe_row(t, 1),
+            (Strings{"Петрова Анна", "2004-12-01 00:00:00", "98765432109", "17", "2", "False", "<empty>"}));
+  EXPECT_EQ(describe_row(t, 2), Strings(7, "<empty>"));
+  EXPECT_EQ(describe_row(t, 3),
+            (Strings{"Сидоров Пётр", "14.03.2005", "123-456-789 01", "17", "3", "<empty>", "na"}));
+  EXPECT_FALSE(t.positional_names());
+}
+
+TEST(SheetReading, WithoutMarkersEmptyCellsAreEmptyTextsAndNoTextIsMissing) {
+  ReadOptions options;
+  options.missing_markers = false;
+  const Table t = read("Группа 1", options);
+  EXPECT_EQ(describe_row(t, 1)[6], "NA");
+  EXPECT_EQ(describe_row(t, 2), Strings(7, ""));
+  EXPECT_EQ(describe_row(t, 3)[5], "");
+}
+
+TEST(SheetReading, EveryMissingMarkerReadsEmptyAndOnlyThose) {
+  const Table with = read("Пропуски");
+  ReadOptions off;
+  off.missing_markers = false;
+  const Table without = read("Пропуски", off);
+  const Strings kept = {"Na", "na", "None"};
+  ASSERT_EQ(with.row_count(), 19u);
+  for (std::size_t r = 0; r < with.row_count(); ++r) {
+    const std::string& text = without.at(r, 0).as_text();
+    const bool marker = std::find(kept.begin(), kept.end(), text) == kept.end();
+    EXPECT_EQ(with.at(r, 0).is_empty(), marker) << text;
+    EXPECT_EQ(is_missing_marker(text), marker) << text;
+  }
+  EXPECT_TRUE(is_missing_marker("#N/A"));
+  EXPECT_FALSE(is_missing_marker(""));
+  EXPECT_FALSE(is_missing_marker(" NA"));
+}
+
+TEST(SheetReading, TypedModeKeepsKindsAndAppliesTheNumberColumnRule) {
+  ReadOptions options;
+  options.mode = ReadMode::Typed;
+  const Table t = read("Типы", options);
+  EXPECT_EQ(describe_column(t, 0), (Strings{"int:1", "int:2", "int:3"}));
+  EXPECT_EQ(describe_column(t, 1), (Strings{"real:1.0", "<empty>", "real:3.0"}));
+  EXPECT_EQ(describe_column(t, 2), (Strings{"real:1.5", "real:2.0", "real:3.0"}));
+  EXPECT_EQ(describe_column(t, 3), (Strings{"dt:2005-03-14 00:00:00", "dt:2004-12-01 10:15:00", "<empty>"}));
+  EXPECT_EQ(describe_column(t, 4), (Strings{"int:1", "текст", "dt:2001-01-02 00:00:00"}));
+  EXPECT_EQ(describe_column(t, 5), (Strings{"bool:True", "bool:False", "bool:True"}));
+  EXPECT_EQ(describe_column(t, 6), (Strings{"time:08:30:00", "time:14:45:10", "time:00:00:00"}));
+
+  const Table group = read("Группа 1", options);
+  EXPECT_EQ(describe_column(group, 3), (Strings{"real:4.5", "real:17.0", "<empty>", "real:17.0"}));
+  EXPECT_EQ(describe_column(group, 2), (Strings{"int:12345678901", "int:98765432109", "<empty>", "123-456-789 01"}));
+}
+
+TEST(SheetReading, TypedModeWithoutMarkersKeepsIntegersBesideEmptyTexts) {
+  ReadOptions options;
+  options.mode = ReadMode::Typed;
+  options.missing_markers = false;
+  EXPECT_EQ(describe_column(read("Типы", options), 1), (Strings{"int:1", "", "int:3"}));
+}
+
+TEST(SheetReading, TextModeShowsTimesAsTimesOfDay) {
+  EXPECT_EQ(describe_column(read("Типы"), 6), (Strings{"08:30:00", "14:45:10", "00:00:00"}));
+}
+
+TEST(SheetReading, HeaderNamesUnnamedAndRepeatedColumns) {
+  const Table t = read("Заголовки");
+  EXPECT_EQ(t.column_names(),
+            (Strings{"ФИО", "Unnamed: 1", "Пол", "ФИО.1", "2024", "ФИО.1.1", "ФИО ", "Unnamed: 7"}));
+  EXPECT_EQ(t.row_count(), 1u);
+}
+
+TEST(SheetReading, DedupeHeaderFollowsTheSuffixRule) {
+  struct Case {
+    std::vector<std::optional<std::string>> in;
+    Strings out;
+  };
+  const Case cases[] = {
+      {{"ФИО", std::nullopt, "Пол", "ФИО"}, {"ФИО", "Unnamed: 1", "Пол", "ФИО.1"}},
+      {{"a", "a", "a"}, {"a", "a.1", "a.2"}},
+      {{"a", "a.1", "a"}, {"a", "a.1", "a.1.1"}},
+      {{"a", "a", "a.1"}, {"a", "a.1", "a.1.1"}},
+      {{std::nullopt, "Unnamed: 0"}, {"Unnamed: 0", "Unnamed: 0.1"}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(dedupe_header(c.in), c.out);
+}
+
+TEST(SheetReading, OnlyHeaderAndEmptySheets) {
+  const Table header = read("Только заголовок");
+  EXPECT_EQ(header.column_names(), (Strings{"Фамилия", "Имя"}));
+  EXPECT_EQ(header.row_count(), 0u);
+
+  const Table empty = read("Пустой");
+  EXPECT_EQ(empty.column_count(), 0u);
+  EXPECT_EQ(empty.row_count(), 0u);
+  ReadOptions headerless;
+  headerless.header = false;
+  EXPECT_EQ(read("Пустой", headerless).column_count(), 0u);
+}
+
+TEST(SheetReading, ErrorValuesAndCoveredMergedCellsReadEmpty) {
+  const Table t = read("Ошибки");
+  EXPECT_EQ(t.column_names(), (Strings{"Значение", "Формула", "Объединено", "Unnamed: 3", "Итог"}));
+  EXPECT_EQ(describe_row(t, 0), (Strings{"<empty>", "<empty>", "шапка", "<empty>", "1"}));
+  EXPECT_EQ(describe_row(t, 1), (Strings{"x", "<empty>", "<empty>", "<empty>", "2"}));
+}
+
+TEST(SheetReading, SkipHeaderlessHeaderOnlyAndColumnRange) {
+  ReadOptions skip;
+  skip.skip_rows = 1;
+  const Table skipped = read("Группа 1", skip);
+  EXPECT_EQ(skipped.column_names()[0], "Иванов Иван");
+  EXPECT_EQ(skipped.column_names()[1], "2005-03-14 00:00:00");
+  EXPECT_EQ(skipped.row_count(), 3u);
+
+  ReadOptions headerless;
+  headerless.header = false;
+  const Table plain = read("Группа 1", headerless);
+  EXPECT_EQ(plain.column_names(), (Strings{"0", "1", "2", "3", "4", "5", "6"}));
+  EXPECT_TRUE(plain.positional_names());
+  EXPECT_EQ(plain.row_count(), 5u);
+  EXPECT_EQ(plain.at(0, 0).as_text(), "ФИО");
+
+  ReadOptions header_only;
+  header_only.header_only = true;
+  const Table names = read("Заголовки", header_only);
+  EXPECT_EQ(names.column_count(), 7u);  // the header row's own width
+  EXPECT_EQ(names.row_count(), 0u);
+
+  ReadOptions range;
+  range.columns = std::make_pair(1u, 2u);
+  const Table bc = read("Заголовки", range);
+  EXPECT_EQ(bc.column_names(), (Strings{"Unnamed: 1", "Пол"}));
+  EXPECT_EQ(describe_row(bc, 0), (Strings{"b", "c"}));
+
+  ReadOptions beyond;
+  beyond.skip_rows = 10;
+  EXPECT_EQ(read("Группа 1", beyond).column_count(), 0u);
+}
+
+TEST(SheetReading, FirstSheetByDefaultAndHiddenSheetsListed) {
+  WorkbookFile book(kStudents);
+  EXPECT_EQ(book.sheet_names(), (Strings{"Группа 1", "Типы", "Заголовки", "Только заголовок", "Пустой", "Скрытый",
+                                         "Очень скрытый", "Ошибки", "Пропуски"}));
+  EXPECT_EQ(book.read().column_name(0), "ФИО");
+  ReadOptions hidden;
+  hidden.sheet = "Скрытый";
+  EXPECT_EQ(book.read(hidden).column_names(), Strings{"Секрет"});
+  EXPECT_EQ(list_sheets(kStudents), book.sheet_names());
+}
+
+TEST(SheetReading, MissingSheetIsSheetNotFound) {
+  ReadOptions options;
+  options.sheet = "группа 1";  // names compare exactly
+  EXPECT_THROW(read_sheet(kStudents, options), SheetNotFound);
+  EXPECT_FALSE(WorkbookFile(kStudents).has_sheet("группа 1"));
+}
+
+TEST(SheetReading, HandmadePackageReadsEveryStoredKind) {
+  const std::filesystem::path path = fixture("xlsx/handmade.xlsx");
+  const Table t = read_sheet(path);
+  EXPECT_EQ(t.column_names(), (Strings{"Фамилия", "Строка", "Богатая", "Формула", "2024", " пробелы "}));
+  ASSERT_EQ(t.row_count(), 6u);
+  EXPECT_EQ(describe_row(t, 0), (Strings{"Иванов И.", "東京", "True", "<empty>", "17", "1234.5"}));
+  EXPECT_EQ(describe_row(t, 1), (Strings{"без адреса", "-3", "<empty>", "<empty>", "10000000000000000", "0.1"}));
+  EXPECT_EQ(describe_row(t, 2), (Strings{"<empty>", "7", "False", "<empty>", "<empty>", "<empty>"}));
+  EXPECT_EQ(describe_row(t, 3), (Strings{"2005-03-14 08:30:00", "<empty>", "<empty>", "<empty>", "1900-02-28 00:00:00",
+                                        "<empty>"}));
+  EXPECT_EQ(describe_row(t, 4), (Strings{"строка\rещё", "_x000D_ и A и 😀", "2005-03-14 00:00:00", "1900-01-01 12:00:00",
+                                        "18:00:00", "2005-03-14 12:00:00"}));
+  EXPECT_EQ(describe_row(t, 5), (Strings{"объединено", "<empty>", "<empty>", "<empty>", "<empty>", "<empty>"}));
+
+  ReadOptions typed;
+  typed.mode = ReadMode::Typed;
+  typed.sheet = "Без адресов";
+  const Table plain = read_sheet(path, typed);
+  EXPECT_EQ(plain.column_names(), (Strings{"А", "Б"}));
+  EXPECT_EQ(describe_column(plain, 0), (Strings{"int:1", "int:3"}));
+  EXPECT_EQ(describe_column(plain, 1), (Strings{"real:2.0", "<empty>"}));
+}
+
+TEST(SheetReading, LibreOfficeWorkbookWithFormulasDatesAndMerges) {
+  ReadOptions typed;
+  typed.mode = ReadMode::Typed;
+  const Table t = read_sheet(fixture("xlsx/libreoffice.xlsx"), typed);
+  EXPECT_EQ(t.column_names(), (Strings{"ФИО", "Дата_рождения", "Начало", "Курс", "Курс_x2"}));
+  EXPECT_EQ(describe_row(t, 0), (Strings{"Иванов Иван", "dt:2005-03-14 00:00:00", "time:08:30:00", "int:2", "int:4"}));
+  EXPECT_EQ(describe_row(t, 1), (Strings{"Объединено", "<empty>", "<empty>", "int:3", "int:6"}));
+}
+
+TEST(SheetReading, Dates1904System) {
+  const Table t = read_sheet(fixture("xlsx/dates1904.xlsx"));
+  EXPECT_EQ(describe_row(t, 0), (Strings{"2005-03-14 00:00:00", "2005-03-14 08:30:00", "12:00:00"}));
+}
+
+}  // namespace
+}  // namespace tarvena
