@@ -50,7 +50,12 @@ void Table::append_row(std::vector<Cell> cells, Cell label) {
     for (std::size_t i = 0; i < rows_; ++i) labels_.push_back(Cell::of_int(static_cast<std::int64_t>(i)));
   }
   append_row(std::move(cells));
-  labels_.back() = std::move(label);
+  // The first row of a table gets no default label to replace.
+  if (labels_.size() < rows_) {
+    labels_.push_back(std::move(label));
+  } else {
+    labels_.back() = std::move(label);
+  }
 }
 
 void Table::reserve_rows(std::size_t n) {
