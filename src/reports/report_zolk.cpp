@@ -1,0 +1,267 @@
+#include "reports/report_zolk.h"
+
+#include <algorithm>
+#include <initializer_list>
+#include <string_view>
+
+#include "table/operations.h"
+
+namespace tarvena {
+
+namespace {
+
+// Which rows of the general table belong to a category.
+using Mask = std::vector<char>;
+
+Mask operator&(const Mask& a, const Mask& b) {
+  Mask out(a.size());
+  for (std::size_t i = 0; i < a.size(); ++i) out[i] = a[i] && b[i];
+  return out;
+}
+
+Mask operator!(const Mask& a) {
+  Mask out(a.size());
+  for (std::size_t i = 0; i < a.size(); ++i) out[i] = !a[i];
+  return out;
+}
+
+// Rows whose cell in `column` is exactly one of `values` (no trimming, no case folding).
+Mask cell_in(const Table& table, std::string_view column, std::initializer_list<std::string_view> values) {
+  const auto& cells = table.cells(column);
+  Mask out(cells.size());
+  for (std::size_t r = 0; r < cells.size(); ++r) {
+    out[r] = std::any_of(values.begin(), values.end(), [&](std::string_view v) { return cell_is(cells[r], v); });
+  }
+  return out;
+}
+
+constexpr std::string_view kPostBoarding = "гособеспечение + постинтернатное сопровождение";
+constexpr std::string_view kStateCare = "дети-сироты, находящиеся на полном государственном обеспечении";
+constexpr std::string_view kGuardianship = "дети-сироты, находящиеся под опекой";
+constexpr std::string_view kMealsCompensation = "получает компенсацию за питание";
+constexpr std::string_view kMealsAtCollege = "питается в ПОО";
+constexpr std::string_view kMealsBoth = "получает компенсацию за питание + питается в ПОО";
+
+struct NamedList {
+  std::string name;
+  Mask rows;
+};
+
+// The categories, in the order of the list workbook's sheets.
+std::vector<NamedList> category_lists(const Table& t) {
+  const Mask study = cell_in(t, "Статус_Учёба", {"Обучается"});
+  const Mask academic = cell_in(t, "Статус_Учёба",
+                                {"Академический отпуск(декрет)", "Академический отпуск(служба в РА)",
+                                 "Академический отпуск(по болезни)", "Академический отпуск(ученич. договор)"});
+  const Mask adult = cell_in(t, "Совершеннолетие", {"совершеннолетний"});
+  const Mask minor = cell_in(t, "Совершеннолетие", {"несовершеннолетний"});
+  const Mask orphan = cell_in(t, "Статус_Сиротство", {kPostBoarding, kStateCare, kGuardianship});
+  const Mask disabled = cell_in(t, "Статус_Уровень_здоровья", {"Инвалид детства", "Инвалид 1,2,3, группы"});
+  const Mask scholarship = cell_in(t, "Статус_Соц_стипендия", {"да"});
+  const Mask poor = cell_in(t, "Статус_Соц_положение_семьи", {"Малоимущая"});
+  const Mask meals = cell_in(t, "Статус_Питание", {kMealsCompensation, kMealsAtCollege, kMealsBoth});
+  const Mask svo = cell_in(t, "Статус_Родитель_СВО", {"да"});
+  const Mask dormitory = cell_in(t, "Статус_Общежитие", {"да"});
+  const Mask graduate = cell_in(t, "Статус_Выпуск", {"да"});
+  const Mask large_family = cell_in(t, "Статус_Многодетная_семья", {"да"});
+  return {
+      {"Обучается", study},
+      {"Академ", academic},
+      {"Совершеннолетние", adult},
+      {"Несовершеннолетние", minor},
+      {"Сироты", orphan},
+      {"Инвалиды", disabled},
+      {"Инвалиды_сов", disabled & adult},
+      {"Инвалиды_несов", disabled & minor},
+      {"Соц. стипендия Все", scholarship},
+      {"Соц. стипендия малоим.", scholarship & poor},
+      {"Соц. стипендия сироты", scholarship & orphan},
+      {"Соц. стипендия инвалиды", scholarship & disabled},
+      {"Питание все", meals},
+      {"Питание малоим.", meals & poor},
+      {"Питание сироты", meals & orphan},
+      {"Питание инвалиды", meals & disabled},
+      {"Питание СВО", meals & svo},
+      {"Общежитие все", dormitory},
+      {"Общежитие кроме сирот", dormitory & !orphan},
+      {"Общежитие сироты", dormitory & orphan},
+      {"Выпуск текущий год", graduate},
+      {"Выпуск сироты", graduate & orphan},
+      {"Выпуск инвалиды", graduate & disabled},
+      {"Студенты из многодет.сем", large_family},
+      {"Студенты из многодет.сем сов", large_family & adult},
+      {"Студенты из многодет.сем несов", large_family & minor},
+      {"Студенты из семей уч.СВО", svo},
+      {"Студенты из семей уч.СВО сов", svo & adult},
+      {"Студенты из семей уч.СВО несов", svo & minor},
+      {"Сироты совер-ние", orphan & adult},
+      {"Сироты несовер-ние", orphan & minor},
+      {"Сироты академ", orphan & academic},
+      {"Сироты постинтернат", cell_in(t, "Статус_Сиротство", {kPostBoarding})},
+      {"Сироты гособеспечение", cell_in(t, "Статус_Сиротство", {kPostBoarding, kStateCare})},
+      {"Сироты опека", cell_in(t, "Статус_Сиротство", {kGuardianship})},
+      {"Сироты питание все", orphan & meals},
+      {"Сироты питание ПОО", orphan & cell_in(t, "Статус_Питание", {kMealsAtCollege})},
+      {"Сироты питание компенсация", orphan & cell_in(t, "Статус_Питание", {kMealsCompensation})},
+      {"Сироты питание ПОО+компенсация", orphan & cell_in(t, "Статус_Питание", {kMealsBoth})},
+      {"КДН", cell_in(t, "Статус_КДН", {"состоит"})},
+      {"ПДН", cell_in(t, "Статус_ПДН", {"состоит"})},
+      {"Внутр_учет", cell_in(t, "Статус_Внутр_учет", {"состоит"})},
+      {"Самовольный уход", cell_in(t, "Статус_Самовольный_уход", {"да"})},
+      {"СОП", cell_in(t, "Статус_Соц_положение_семьи", {"СОП"})},
+  };
+}
+
+// A column of a report table counts the rows of one list, or the sum of several lists'
+// counts ("Учет КДН, ПДН": a student on both registers counts twice).
+struct ReportColumn {
+  std::string_view name;
+  std::vector<std::string_view> lists;
+};
+
+struct ReportTable {
+  std::string_view prefix;
+  std::vector<ReportColumn> columns;
+};
+
+const std::vector<ReportTable>& report_layout() {
+  static const std::vector<ReportTable> layout = {
+      {"Соцпаспорт_",
+       {
+           {"Обучается", {"Обучается"}},
+           {"Академ. отпуск", {"Академ"}},
+           {"Совершеннолетние", {"Совершеннолетние"}},
+           {"Несовершеннолетние", {"Несовершеннолетние"}},
+           {"Дети-сироты", {"Сироты"}},
+           {"Инвалиды", {"Инвалиды"}},
+           {"Инвалиды совер-ние", {"Инвалиды_сов"}},
+           {"Инвалиды несов-ние", {"Инвалиды_несов"}},
+           {"Соц. стипендия малоимущие", {"Соц. стипендия малоим."}},
+           {"Соц. стипендия дети-сироты", {"Соц. стипендия сироты"}},
+           {"Соц. стипендия инвалиды", {"Соц. стипендия инвалиды"}},
+           {"Питание малоимущие", {"Питание малоим."}},
+           {"Питание сироты", {"Питание сироты"}},
+           {"Питание инвалиды", {"Питание инвалиды"}},
+           {"Питание СВО", {"Питание СВО"}},
+           {"Общежитие Всего", {"Общежитие все"}},
+           {"Общежитие сироты", {"Общежитие сироты"}},
+           {"Выпуск сироты", {"Выпуск сироты"}},
+           {"Выпуск инвалиды", {"Выпуск инвалиды"}},
+           {"Студенты из многодет.сем", {"Студенты из многодет.сем"}},
+           {"Студенты из многодет.сем сов", {"Студенты из многодет.сем сов"}},
+           {"Студенты из многодет.сем несов", {"Студенты из многодет.сем несов"}},
+           {"Студенты из семей уч.СВО", {"Студенты из семей уч.СВО"}},
+           {"Студенты из семей уч.СВО сов", {"Студенты из семей уч.СВО сов"}},
+           {"Студенты из семей уч.СВО несов", {"Студенты из семей уч.СВО несов"}},
+       }},
+      {"Сироты_",
+       {
+           {"Всего", {"Сироты"}},
+           {"Сироты совершеннолетние", {"Сироты совер-ние"}},
+           {"Сироты несовершеннолетние", {"Сироты несовер-ние"}},
+           {"Из них в академическом отпуске", {"Сироты академ"}},
+           {"Из них постинтернат", {"Сироты постинтернат"}},
+           {"Из них на гособеспечении", {"Сироты гособеспечение"}},
+           {"Из них под опекой", {"Сироты опека"}},
+           {"Питается всего", {"Сироты питание все"}},
+           {"Питается в ПОО", {"Сироты питание ПОО"}},
+           {"Получает компенсацию", {"Сироты питание компенсация"}},
+           {"ПОО+компенсация", {"Сироты питание ПОО+компенсация"}},
+       }},
+      {"Учет_",
+       {
+           {"Учет КДН, ПДН", {"КДН", "ПДН"}},
+           {"Внутренний учет", {"Внутр_учет"}},
+           {"Самовольный уход", {"Самовольный уход"}},
+           {"СОП", {"СОП"}},
+       }},
+  };
+  return layout;
+}
+
+const Mask& list_rows(const std::vector<NamedList>& lists, std::string_view name) {
+  for (const auto& list : lists) {
+    if (list.name == name) return list.rows;
+  }
+  throw std::logic_error("unknown category list");
+}
+
+// Per slice value, how many rows of the mask it has.
+std::vector<std::int64_t> count_per_key(const Grouping& slices, const Mask& rows) {
+  std::vector<std::int64_t> counts(slices.keys.size());
+  for (std::size_t r = 0; r < rows.size(); ++r) counts[slices.row_key[r]] += rows[r];
+  return counts;
+}
+
+Table slice_table(const ReportTable& layout, const std::vector<NamedList>& lists, const Grouping& slices,
+                  const std::vector<std::size_t>& order) {
+  std::vector<std::string> names;
+  std::vector<std::vector<std::int64_t>> counts;
+  for (const auto& column : layout.columns) {
+    names.emplace_back(column.name);
+    std::vector<std::int64_t> sum(slices.keys.size());
+    for (auto list : column.lists) {
+      const auto part = count_per_key(slices, list_rows(lists, list));
+      for (std::size_t k = 0; k < sum.size(); ++k) sum[k] += part[k];
+    }
+    counts.push_back(std::move(sum));
+  }
+
+  Table out(std::move(names));
+  std::vector<std::int64_t> totals(counts.size());
+  for (std::size_t key : order) {
+    std::vector<Cell> row;
+    for (std::size_t c = 0; c < counts.size(); ++c) {
+      row.push_back(Cell::of_int(counts[c][key]));
+      totals[c] += counts[c][key];
+    }
+    out.append_row(std::move(row), slices.keys[key]);
+  }
+  std::vector<Cell> total_row;
+  for (auto total : totals) total_row.push_back(Cell::of_int(total));
+  out.append_row(std::move(total_row), Cell(kTotal));
+  out.set_label_name(std::nullopt);
+  return out;
+}
+
+}  // namespace
+
+std::vector<SliceSpec> report_zolk_slices() {
+  return {
+      {"Файл", "по группам"},
+      {"Текущий_возраст", "по возрастам"},
+      {"Год_рождения", "по годам рождения"},
+      {"Пол", "по полам"},
+      {"Статус_ОП", "по ОП"},
+  };
+}
+
+SheetMap report_zolk_lists(const Table& table) {
+  Table filled = table;
+  fill_empty(filled, Cell(kNoStatus));
+  SheetMap sheets;
+  for (const auto& list : category_lists(filled)) {
+    Table rows = filter_rows(filled, [&](std::size_t r) { return list.rows[r] != 0; });
+    replace_value(rows, Cell(kNoStatus), Cell(""));
+    rows.reset_labels();
+    sheets.set(list.name, std::move(rows));
+  }
+  return sheets;
+}
+
+SheetMap report_zolk_tables(const Table& table, const std::vector<SliceSpec>& slices) {
+  Table filled = table;
+  fill_empty(filled, Cell(kNoStatus));
+  const auto lists = category_lists(filled);
+  SheetMap sheets;
+  for (const auto& slice : slices) {
+    const Grouping grouping = group_rows(filled.cells(slice.column));
+    const auto order = slice_order(slice.column, grouping.keys);
+    for (const auto& layout : report_layout()) {
+      sheets.set(std::string(layout.prefix) + slice.caption, slice_table(layout, lists, grouping, order));
+    }
+  }
+  return sheets;
+}
+
+}  // namespace tarvena
