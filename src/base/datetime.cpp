@@ -101,7 +101,13 @@ std::string DateTime::date_text() const {
 
 std::string DateTime::dotted_date_text() const {
   const DateParts p = parts();
-  return fmt::format("{:02}.{:02}.{:04}", p.day, p.month, p.year);
+  if (p.year < 0 || p.year > 9999) return fmt::format("{:02}.{:02}.{:04}", p.day, p.month, p.year);
+  // Written by hand: the date rules format every date cell of a table this way.
+  char out[10] = {static_cast<char>('0' + p.day / 10),    static_cast<char>('0' + p.day % 10),   '.',
+                  static_cast<char>('0' + p.month / 10),  static_cast<char>('0' + p.month % 10), '.',
+                  static_cast<char>('0' + p.year / 1000), static_cast<char>('0' + p.year / 100 % 10),
+                  static_cast<char>('0' + p.year / 10 % 10), static_cast<char>('0' + p.year % 10)};
+  return std::string(out, sizeof out);
 }
 
 TimeOfDay TimeOfDay::from_parts(int hour, int minute, int second, int microsecond) {
