@@ -1,14 +1,28 @@
 // tarvena: the window.
 #include <QApplication>
-#include <QMainWindow>
+#include <QStringList>
+
+#include <cstdio>
 
 #include "base/log.h"
+#include "shell/main_window.h"
 
 int main(int argc, char** argv) {
   tarvena::log::configure();
   QApplication app(argc, argv);
-  QMainWindow window;
-  window.setWindowTitle(QString::fromUtf8("Тарвена Отчеты ver 2.5"));
+  tarvena::shell::MainWindow window;
+
+  // Hidden flag of the documentation script: a picture of every tab, then exit.
+  const QStringList arguments = QApplication::arguments();
+  if (const qsizetype flag = arguments.indexOf(QStringLiteral("--screenshots")); flag >= 0) {
+    if (flag + 1 >= arguments.size()) {
+      std::fputs("--screenshots needs a folder\n", stderr);
+      return 2;
+    }
+    window.show();
+    return window.save_screenshots(arguments.at(flag + 1)) ? 0 : 1;
+  }
+
   window.show();
   return app.exec();
 }

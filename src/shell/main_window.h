@@ -1,0 +1,70 @@
+// The main window: the notebook of the fifteen tabs in a vertically scrolling area, the
+// entry fields' context menu, and the running of a tab's handler.
+#pragma once
+
+#include <QMainWindow>
+
+#include <functional>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "run/tab_input.h"
+
+class QScrollArea;
+class QTabWidget;
+
+namespace tarvena::shell {
+
+class AboutTab;
+class EntryMenu;
+class MessagePresenter;
+class RunController;
+class SelectionDialogs;
+class TabPage;
+
+struct WindowServices {
+  // The handler of a tab key; nullptr keeps its run button disabled.
+  std::function<run::TabHandler(std::string_view)> find_handler;
+  // Null: the platform's dialogs and message boxes.
+  SelectionDialogs* dialogs = nullptr;
+  MessagePresenter* presenter = nullptr;
+};
+
+// The program's own services: the handler table, platform dialogs, message boxes.
+WindowServices default_services();
+
+class MainWindow : public QMainWindow {
+ public:
+  explicit MainWindow(WindowServices services = default_services(), QWidget* parent = nullptr);
+  ~MainWindow() override;
+
+  QTabWidget* tabs() const { return tabs_; }
+  QScrollArea* scroll_area() const { return scroll_; }
+  const std::vector<TabPage*>& pages() const { return pages_; }
+  AboutTab* about() const { return about_; }
+  EntryMenu* entry_menu() const { return entry_menu_; }
+  RunController* runs() const { return runs_; }
+
+  // Saves a picture of every tab into `folder` ("01_standard-report.png" … "15_about.png"); false when one cannot be saved.
+  bool save_screenshots(const QString& folder);
+
+ protected:
+  // While a run is going the window stays open, so that no output is left half-written.
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  void run_tab(TabPage& page);
+
+  WindowServices services_;
+  std::unique_ptr<SelectionDialogs> own_dialogs_;
+  std::unique_ptr<MessagePresenter> own_presenter_;
+  QScrollArea* scroll_;
+  QTabWidget* tabs_;
+  std::vector<TabPage*> pages_;
+  AboutTab* about_;
+  EntryMenu* entry_menu_;
+  RunController* runs_;
+};
+
+}  // namespace tarvena::shell

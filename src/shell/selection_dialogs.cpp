@@ -1,0 +1,26 @@
+#include "shell/selection_dialogs.h"
+
+#include <QFileDialog>
+#include <QStringList>
+
+#include "shell/look.h"
+
+namespace tarvena::shell {
+
+QString filter_string(run::FileFilter filter) {
+  QStringList parts;
+  for (const auto& [name, pattern] : run::filter_entries(filter)) {
+    parts << QStringLiteral("%1 (%2)").arg(qstr(name), qstr(pattern));
+  }
+  return parts.join(QStringLiteral(";;"));
+}
+
+QString PlatformDialogs::open_file(QWidget* parent, run::FileFilter filter) {
+  return QFileDialog::getOpenFileName(parent, QString(), QString(), filter_string(filter));
+}
+
+QString PlatformDialogs::choose_folder(QWidget* parent) {
+  return QFileDialog::getExistingDirectory(parent, QString(), QString());
+}
+
+}  // namespace tarvena::shell

@@ -1,0 +1,145 @@
+#include "shell/tab_page.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QFrame>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+#include "shell/look.h"
+#include "shell/selection_dialogs.h"
+
+namespace tarvena::shell {
+namespace {
+
+constexpr int kPadding = 10;
+constexpr int kEntryChars = 30;
+
+template <typename Map>
+auto find_or_null(const Map& map, const std::string& key) -> typename Map::mapped_type {
+  auto it = map.find(key);
+  return it == map.end() ? nullptr : it->second;
+}
+
+QPushButton* make_button(const std::string& caption, int font_size, QWidget* parent) {
+  auto* button = new QPushButton(qstr(caption), parent);
+  button->setFont(button_font(font_size));
+  return button;
+}
+
+}  // namespace
+
+TabPage::TabPage(const run::TabForm& form, const QString& banner, const QPixmap& logo, SelectionDialogs& dialogs,
+                 bool runnable, RunRequest on_run, QWidget* parent)
+    : QWidget(parent), form_(form), dialogs_(dialogs), runnable_(runnable), on_run_(std::move(on_run)),
+      selections_(form) {
+  setObjectName(qstr(form.key));
+  auto* page = new QVBoxLayout(this);
+  page->setSpacing(kPadding);
+  page->setContentsMargins(kPadding, kPadding, kPadding, kPadding);
+
+  auto* banner_frame = new QFrame(this);
+  banner_frame->setObjectName(QStringLiteral("banner"));
+  banner_frame->setFrameShape(QFrame::Box);
+  fill_with_text_and_logo(*banner_frame, banner, logo);
+  page->addWidget(banner_frame, 0, Qt::AlignHCenter);
+
+  for (std::size_t i = 0; i < form.frames.size(); ++i) add_frame(*page, form.frames[i], i == 0 && form.run.inside_frame);
+  if (!form.run.inside_frame) page->addWidget(make_run_button(), 0, Qt::AlignHCenter);
+  page->addStretch(1);
+}
+
+void TabPage::add_frame(QVBoxLayout& page, const run::FormFrame& frame, bool with_run_button) {
+  auto* box = new QGroupBox(qstr(frame.caption), this);
+  auto* layout = new QVBoxLayout(box);
+  layout->setSpacing(kPadding);
+  layout->setContentsMargins(kPadding, kPadding, kPadding, kPadding);
+  for (const auto& widget : frame.widgets) add_widget(*box, *layout, widget);
+  if (with_run_button) layout->addWidget(make_run_button(), 0, Qt::AlignHCenter);
+  page.addWidget(box, 0, Qt::AlignHCenter);
+}
+
+void TabPage::add_widget(QGroupBox& box, QVBoxLayout& layout, const run::FormWidget& widget) {
+  switch (widget.kind) {
+    case run::WidgetKind::FileButton:
+    case run::WidgetKind::FolderButton: {
+      auto* button = make_button(widget.text, widget.font_size, &box);
+      connect(button, &QPushButton::clicked, this, [this, &widget] { choose(widget); });
+      buttons_[widget.key] = button;
+      layout.addWidget(button, 0, Qt::AlignHCenter);
+      break;
+    }
+    case run::WidgetKind::Label: {
+      auto* label = new QLabel(qstr(widget.text), &box);
+      label->setAlignment(Qt::AlignCenter);
+      layout.addWidget(label, 0, Qt::AlignHCenter);
+      break;
+    }
+    case run::WidgetKind::Entry: {
+      auto* entry = new QLineEdit(qstr(widget.initial_text), &box);
+      entry->setObjectName(qstr(widget.key));
+      entry->setFixedWidth(chars_width(*entry, kEntryChars) + 10);
+      entries_[widget.key] = entry;
+      layout.addWidget(entry, 0, Qt::AlignHCenter);
+      break;
+    }
+    case run::WidgetKind::RadioGroup: {
+      auto* group_box = new QGroupBox(qstr(widget.text), &box);
+      auto* group_layout = new QVBoxLayout(group_box);
+      auto* group = new QButtonGroup(group_box);
+      for (std::size_t value = 0; value < widget.choices.size(); ++value) {
+        auto* radio = new QRadioButton(qstr(widget.choices[value]), group_box);
+        group->addButton(radio, static_cast<int>(value));
+        group_layout->addWidget(radio);
+      }
+      if (auto* initial = group->button(widget.initial)) initial->setChecked(true);
+      radios_[widget.key] = group;
+      layout.addWidget(group_box, 0, Qt::AlignHCenter);
+      break;
+    }
+    case run::WidgetKind::CheckBox: {
+      auto* check = new QCheckBox(qstr(widget.text), &box);
+      check->setChecked(widget.initial != 0);
+      checks_[widget.key] = check;
+      layout.addWidget(check, 0, Qt::AlignHCenter);
+      break;
+    }
+  }
+}
+
+QPushButton* TabPage::make_run_button() {
+  run_button_ = make_button(form_.run.caption, form_.run.font_size, this);
+  run_button_->setObjectName(QStringLiteral("run"));
+  run_button_->setEnabled(runnable_);
+  if (!runnable_) run_button_->setToolTip(QString::fromUtf8("Эта операция пока недоступна в этой версии программы"));
+  connect(run_button_, &QPushButton::clicked, this, [this] {
+    if (on_run_) on_run_(*this);
+  });
+  return run_button_;
+}
+
+void TabPage::choose(const run::FormWidget& widget) {
+  const QString path = widget.kind == run::WidgetKind::FileButton ? dialogs_.open_file(this, widget.filter)
+                                                                  : dialogs_.choose_folder(this);
+  selections_.store(widget.key, path.toStdString());
+}
+
+run::TabInput TabPage::input() const {
+  run::TabInput input;
+  selections_.fill(input);
+  for (const auto& [key, entry] : entries_) input.entries[key] = entry->text().toStdString();
+  for (const auto& [key, group] : radios_) input.radios[key] = group->checkedId();
+  for (const auto& [key, check] : checks_) input.checks[key] = check->isChecked();
+  return input;
+}
+
+QPushButton* TabPage::selection_button(const std::string& key) const { return find_or_null(buttons_, key); }
+QLineEdit* TabPage::entry(const std::string& key) const { return find_or_null(entries_, key); }
+QButtonGroup* TabPage::radio_group(const std::string& key) const { return find_or_null(radios_, key); }
+QCheckBox* TabPage::check_box(const std::string& key) const { return find_or_null(checks_, key); }
+
+}  // namespace tarvena::shell
