@@ -1,0 +1,30 @@
+// Messages shared by the report runs, and the mapping of unexpected failures to them.
+#pragma once
+
+#include <string_view>
+
+#include "base/reporter.h"
+
+namespace tarvena::report_messages {
+
+inline constexpr std::string_view kPathProblem =
+    "Перенесите файлы, конечную папку с которой вы работаете в корень диска. Проблема может быть\n в слишком "
+    "длинном пути к обрабатываемым файлам или конечной папке.";
+inline constexpr std::string_view kTemplateColumns =
+    "Проверьте названия колонок в первом листе эталонного файла, для работы программы\n требуюется наличие колонок: ";
+inline constexpr std::string_view kNoGoodSheet =
+    "Заголовки ни одного листа не соответствуют эталонному файлу,\nОткройте файл с ошибками и устраните проблему";
+inline constexpr std::string_view kBadTemplate =
+    "Эталонный файл поврежден, скачайте заново или пересохраните его с помощью Excel";
+inline constexpr std::string_view kCloseFiles = "Закройте все файлы созданные Тарвеной";
+inline constexpr std::string_view kGeneralFailure = "Возникла ошибка!!! Подробности ошибки в файле error.log";
+
+// Call inside a catch block: a missing file or folder, or a path too long, gives the path
+// message; a result file held open by another program gives "Закройте все файлы…";
+// anything else is logged with its failure record and gives the general message.
+void report_unexpected(Reporter& reporter, std::string_view module);
+
+// True when the current exception means a missing file or folder or a path too long.
+bool is_path_problem(const std::exception& failure);
+
+}  // namespace tarvena::report_messages
