@@ -1,0 +1,202 @@
+#include "docx/pdf_converter.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <fmt/format.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <thread>
+
+#include "base/errors.h"
+#include "base/paths.h"
+
+extern char** environ;
+
+namespace tarvena::docx {
+
+// ---------------------------------------------------------------------------------------
+// Private functions
+// ---------------------------------------------------------------------------------------
+namespace {
+
+// A file URL of a local path, every byte outside the unreserved set percent-encoded.
+std::string file_url(const std::filesystem::path& path) {
+  std::string url = "file://";
+  for (const unsigned char c : path.string()) {
+    if (std::isalnum(c) || c == '/' || c == '-' || c == '_' || c == '.' || c == '~') {
+      url += static_cast<char>(c);
+    } else {
+      url += fmt::format("%{:02X}", c);
+    }
+  }
+  return url;
+}
+
+std::filesystem::path make_work_folder() {
+  std::string pattern = (std::filesystem::temp_directory_path() / "tarvena-pdf-XXXXXX").string();
+  if (mkdtemp(pattern.data()) == nullptr) {
+    throw ConversionError(fmt::format("Не удалось создать временную папку для PDF: {}", std::strerror(errno)));
+  }
+  return pattern;
+}
+
+// Moves a file, copying it where the two folders lie on different file systems.
+void move_file(const std::filesystem::path& from, const std::filesystem::path& to) {
+  std::error_code ec;
+  std::filesystem::rename(from, to, ec);
+  if (!ec) return;
+  std::filesystem::copy_file(from, to, std::filesystem::copy_options::overwrite_existing, ec);
+  if (ec) {
+    throw ConversionError(fmt::format("Не удалось сохранить файл {}: {}", to_utf8(to), ec.message()));
+  }
+  std::filesystem::remove(from, ec);
+}
+
+std::string log_tail(const std::filesystem::path& log) {
+  std::string text = read_text_file(log);
+  if (text.size() > 2000) text = text.substr(text.size() - 2000);
+  return text;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------
+// Public functions
+// ---------------------------------------------------------------------------------------
+
+std::optional<std::filesystem::path> find_office_program() {
+  const char* path = std::getenv("PATH");
+  if (path == nullptr) return std::nullopt;
+  for (const char* name : {"soffice", "libreoffice"}) {
+    std::string_view rest = path;
+    while (true) {
+      const auto colon = rest.find(':');
+      const std::string_view folder = rest.substr(0, colon);
+      if (!folder.empty()) {
+        const auto candidate = std::filesystem::path(std::string(folder)) / name;
+        std::error_code ec;
+        if (std::filesystem::is_regular_file(candidate, ec) && ::access(candidate.c_str(), X_OK) == 0) return candidate;
+      }
+      if (colon == std::string_view::npos) break;
+      rest = rest.substr(colon + 1);
+    }
+  }
+  return std::nullopt;
+}
+
+PdfConverter::PdfConverter() {
+  auto program = find_office_program();
+  if (!program) throw ConversionError("Для создания PDF нужна программа LibreOffice (soffice), она не найдена");
+  program_ = *program;
+  work_ = make_work_folder();
+}
+
+PdfConverter::PdfConverter(std::filesystem::path program) : program_(std::move(program)), work_(make_work_folder()) {}
+
+PdfConverter::~PdfConverter() {
+  std::error_code ec;
+  std::filesystem::remove_all(work_, ec);
+}
+
+void PdfConverter::set_time_limit(std::chrono::seconds base, std::chrono::seconds per_file) {
+  base_limit_ = base;
+  per_file_limit_ = per_file;
+}
+
+void PdfConverter::convert(const std::vector<Conversion>& files) {
+  if (files.empty()) return;
+  const auto input = work_ / "in";
+  const auto output = work_ / "out";
+  std::error_code ec;
+  std::filesystem::remove_all(input, ec);
+  std::filesystem::remove_all(output, ec);
+  std::filesystem::create_directories(input);
+  std::filesystem::create_directories(output);
+
+  // The office program names its output after its input: numbered copies keep every name
+  // the user's data can produce away from it.
+  std::vector<std::string> arguments{program_.string(),
+                                     "-env:UserInstallation=" + file_url(work_ / "profile"),
+                                     "--headless",
+                                     "--invisible",
+                                     "--nologo",
+                                     "--nodefault",
+                                     "--norestore",
+                                     "--nolockcheck",
+                                     "--convert-to",
+                                     "pdf:writer_pdf_Export",
+                                     "--outdir",
+                                     output.string()};
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    const auto copy = input / fmt::format("{}.docx", i);
+    std::filesystem::copy_file(files[i].docx, copy, std::filesystem::copy_options::overwrite_existing, ec);
+    if (ec) {
+      throw ConversionError(fmt::format("Не удалось прочитать файл {}: {}", to_utf8(files[i].docx), ec.message()));
+    }
+    arguments.push_back(copy.string());
+  }
+  const auto limit = base_limit_ + per_file_limit_ * static_cast<long>(files.size());
+  run(arguments, limit, work_ / "office.log");
+
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    const auto made = output / fmt::format("{}.pdf", i);
+    if (!std::filesystem::is_regular_file(made, ec) || std::filesystem::file_size(made, ec) == 0) {
+      throw ConversionError(fmt::format("Не удалось преобразовать в PDF файл {}\n{}", to_utf8(files[i].docx),
+                                        log_tail(work_ / "office.log")));
+    }
+    move_file(made, files[i].pdf);
+  }
+  std::filesystem::remove_all(input, ec);
+  std::filesystem::remove_all(output, ec);
+}
+
+void PdfConverter::run(const std::vector<std::string>& arguments, std::chrono::seconds limit,
+                       const std::filesystem::path& log) {
+  std::vector<char*> argv;
+  for (const auto& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+  argv.push_back(nullptr);
+
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  // A group of its own, so that a conversion that hangs can be stopped with its children.
+  posix_spawnattr_setpgroup(&attributes, 0);
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
+
+  pid_t pid = 0;
+  const int status = posix_spawn(&pid, program_.c_str(), &actions, &attributes, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  posix_spawnattr_destroy(&attributes);
+  if (status != 0) {
+    throw ConversionError(fmt::format("Не удалось запустить {}: {}", to_utf8(program_), std::strerror(status)));
+  }
+
+  const auto deadline = std::chrono::steady_clock::now() + limit;
+  int wait_status = 0;
+  while (true) {
+    const pid_t done = waitpid(pid, &wait_status, WNOHANG);
+    if (done == pid) break;
+    if (done < 0 && errno != EINTR) throw ConversionError("Потерян процесс преобразования в PDF");
+    if (std::chrono::steady_clock::now() > deadline) {
+      kill(-pid, SIGKILL);
+      waitpid(pid, &wait_status, 0);
+      throw ConversionError("Преобразование в PDF не завершилось за отведённое время");
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  if (!WIFEXITED(wait_status) || WEXITSTATUS(wait_status) != 0) {
+    throw ConversionError(fmt::format("Программа преобразования в PDF завершилась с ошибкой\n{}", log_tail(log)));
+  }
+}
+
+}  // namespace tarvena::docx

@@ -1,0 +1,49 @@
+// .docx to PDF through LibreOffice in headless mode. Many files are converted by one start
+// of the office program; it runs with a profile folder of its own, so that it works beside
+// an office suite the user has open, and is started without a shell, from an argument list.
+#pragma once
+
+#include <chrono>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace tarvena::docx {
+
+// The office program found on PATH ("soffice", then "libreoffice"), or nothing.
+std::optional<std::filesystem::path> find_office_program();
+
+struct Conversion {
+  std::filesystem::path docx;
+  std::filesystem::path pdf;
+};
+
+class PdfConverter {
+ public:
+  // Throws ConversionError when no office program can be found.
+  PdfConverter();
+  explicit PdfConverter(std::filesystem::path program);
+  ~PdfConverter();
+  PdfConverter(const PdfConverter&) = delete;
+  PdfConverter& operator=(const PdfConverter&) = delete;
+
+  // Converts every file in one start of the office program; an existing PDF is replaced.
+  // Throws ConversionError naming the first file for which no PDF was made.
+  void convert(const std::vector<Conversion>& files);
+  void convert(const std::filesystem::path& docx, const std::filesystem::path& pdf) { convert({{docx, pdf}}); }
+
+  // The longest one start may take before it is stopped: a base plus a time per file.
+  void set_time_limit(std::chrono::seconds base, std::chrono::seconds per_file);
+
+ private:
+  std::filesystem::path program_;
+  std::filesystem::path work_;  // profile and exchange folders, removed with the converter
+  std::chrono::seconds base_limit_{180};
+  std::chrono::seconds per_file_limit_{20};
+
+  void run(const std::vector<std::string>& arguments, std::chrono::seconds limit, const std::filesystem::path& log);
+};
+
+}  // namespace tarvena::docx

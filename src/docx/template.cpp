@@ -1,0 +1,302 @@
+#include "docx/template.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <charconv>
+#include <functional>
+
+#include "base/utf8.h"
+#include "docx/opc.h"
+
+namespace tarvena::docx {
+
+// ---------------------------------------------------------------------------------------
+// Private functions
+// ---------------------------------------------------------------------------------------
+namespace {
+
+// A placeholder found in the text of one paragraph: [begin, end) in that text.
+struct Placeholder {
+  std::size_t begin = 0;
+  std::size_t end = 0;
+  std::string name;
+};
+
+// A text element of a paragraph and where its text starts in the paragraph's text.
+struct TextPiece {
+  pugi::xml_node node;
+  std::size_t start = 0;
+  std::string text;
+};
+
+// Slots are marked in the serialised part by two code points of the last private-use plane,
+// chosen so that they do not occur in the part itself.
+struct Markers {
+  std::string open;
+  std::string close;
+};
+
+Markers choose_markers(std::string_view raw) {
+  for (char32_t base = 0x10FFFD; base > 0x10FF00; base -= 2) {
+    Markers markers{text::encode(base), text::encode(base - 1)};
+    if (raw.find(markers.open) == std::string_view::npos && raw.find(markers.close) == std::string_view::npos) {
+      return markers;
+    }
+  }
+  throw DamagedDocument("Документ содержит недопустимые символы");
+}
+
+std::string excerpt(std::string_view text, std::size_t begin, std::size_t end) {
+  return text::first_chars(text.substr(begin, end - begin), 60);
+}
+
+[[noreturn]] void fail(std::string_view part, std::string_view what, std::string_view fragment) {
+  throw TemplateError(fmt::format("{} в части {}: «{}»", what, part, fragment));
+}
+
+// Finds the placeholders of a paragraph's text, checking the template language.
+std::vector<Placeholder> find_placeholders(std::string_view text, std::string_view part) {
+  std::vector<Placeholder> found;
+  std::size_t from = 0;
+  while (from < text.size()) {
+    const auto open = text.find("{{", from);
+    const auto stray = text.find("}}", from);
+    if (stray < open) fail(part, "Закрывающие скобки без открывающих", excerpt(text, from, stray + 2));
+    if (open == std::string_view::npos) break;
+    const auto close = text.find("}}", open + 2);
+    if (close == std::string_view::npos) fail(part, "Открывающие скобки без закрывающих", excerpt(text, open, text.size()));
+    const std::string name = text::trim(text.substr(open + 2, close - open - 2));
+    if (!is_placeholder_name(name)) fail(part, "Недопустимое имя вставки", excerpt(text, open, close + 2));
+    found.push_back(Placeholder{open, close + 2, name});
+    from = close + 2;
+  }
+  return found;
+}
+
+class PartRewriter {
+ public:
+  PartRewriter(std::string_view part, std::string word, Markers markers,
+               std::function<std::size_t(const std::string&)> slot_of)
+      : part_(part), word_(std::move(word)), markers_(std::move(markers)), slot_of_(std::move(slot_of)) {}
+
+  // Rewrites every paragraph below `node`; true when a placeholder was met.
+  bool rewrite_all(pugi::xml_node node) {
+    bool changed = false;
+    for (auto child : node.children()) {
+      if (child.type() != pugi::node_element) continue;
+      if (is(child, "p")) changed |= rewrite_paragraph(child);
+      changed |= rewrite_all(child);
+    }
+    return changed;
+  }
+
+ private:
+  std::string_view part_;
+  std::string word_;
+  Markers markers_;
+  std::function<std::size_t(const std::string&)> slot_of_;
+
+  bool is(const pugi::xml_node& node, std::string_view local) const {
+    const std::string_view name = node.name();
+    return name.size() == word_.size() + local.size() && name.starts_with(word_) && name.ends_with(local);
+  }
+
+  // Text elements of a paragraph, nested paragraphs (text boxes) left to their own turn.
+  void collect(pugi::xml_node node, std::vector<TextPiece>& pieces, std::string& text) const {
+    for (auto child : node.children()) {
+      if (child.type() != pugi::node_element || is(child, "p")) continue;
+      if (is(child, "t")) {
+        TextPiece piece{child, text.size(), child.text().get()};
+        text += piece.text;
+        pieces.push_back(std::move(piece));
+      } else {
+        collect(child, pieces, text);
+      }
+    }
+  }
+
+  static std::size_t piece_at(const std::vector<TextPiece>& pieces, std::size_t offset) {
+    std::size_t index = 0;
+    while (index + 1 < pieces.size() && pieces[index + 1].start <= offset) ++index;
+    return index;
+  }
+
+  std::string marker(std::size_t slot) const { return markers_.open + std::to_string(slot) + markers_.close; }
+
+  bool rewrite_paragraph(pugi::xml_node paragraph) {
+    std::vector<TextPiece> pieces;
+    std::string text;
+    collect(paragraph, pieces, text);
+    if (text.find('{') == std::string::npos && text.find('}') == std::string::npos) return false;
+    const auto placeholders = find_placeholders(text, part_);
+    if (placeholders.empty()) return false;
+    std::vector<std::size_t> slots;
+    for (const auto& placeholder : placeholders) slots.push_back(slot_of_(placeholder.name));
+    // Last to first, so that the text before each placeholder is still as found.
+    for (std::size_t k = placeholders.size(); k-- > 0;) {
+      const Placeholder* it = &placeholders[k];
+      const std::size_t first = piece_at(pieces, it->begin);
+      const std::size_t last = piece_at(pieces, it->end - 1);
+      TextPiece& head = pieces[first];
+      std::string replaced = head.text.substr(0, it->begin - head.start) + marker(slots[k]);
+      if (first == last) {
+        replaced += head.text.substr(it->end - head.start);
+      } else {
+        for (std::size_t i = first + 1; i < last; ++i) pieces[i].text.clear();
+        TextPiece& tail = pieces[last];
+        tail.text = tail.text.substr(it->end - tail.start);
+      }
+      head.text = std::move(replaced);
+    }
+    for (auto& piece : pieces) {
+      if (piece.node.text().get() == piece.text) continue;
+      piece.node.text().set(piece.text.c_str());
+      if (!piece.node.attribute("xml:space")) piece.node.append_attribute("xml:space") = "preserve";
+      piece.node.attribute("xml:space").set_value("preserve");
+    }
+    return true;
+  }
+};
+
+// The parts that can hold text a user sees: the body and the parts it relates to.
+std::vector<std::string> text_parts(const Package& package) {
+  const std::string main = main_part(package);
+  std::vector<std::string> parts{main};
+  const Relationships relationships(package, main);
+  for (const auto& item : relationships.items()) {
+    const auto type = Relationships::short_type(item.type);
+    if (item.external || !(type == "header" || type == "footer" || type == "footnotes" || type == "endnotes")) continue;
+    const std::string part = resolve_target(main, item.target);
+    if (package.has(part) && std::find(parts.begin(), parts.end(), part) == parts.end()) parts.push_back(part);
+  }
+  return parts;
+}
+
+void append_escaped(std::string& out, char32_t c) {
+  switch (c) {
+    case '&': out += "&amp;"; break;
+    case '<': out += "&lt;"; break;
+    case '>': out += "&gt;"; break;
+    default: text::append_utf8(out, c);
+  }
+}
+
+bool allowed_in_xml(char32_t c) {
+  if (c < 0x20) return c == '\t' || c == '\n' || c == '\r';
+  if (c >= 0xD800 && c <= 0xDFFF) return false;
+  return c != 0xFFFE && c != 0xFFFF;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------
+// Public functions
+// ---------------------------------------------------------------------------------------
+
+bool is_placeholder_name(std::string_view name) {
+  if (name.empty()) return false;
+  std::size_t pos = 0;
+  const char32_t first = text::next_code_point(name, pos);
+  if (first != U'_' && !text::is_letter(first)) return false;
+  while (pos < name.size()) {
+    const char32_t c = text::next_code_point(name, pos);
+    if (c == text::kReplacementChar || !text::is_word_char(c)) return false;
+  }
+  return true;
+}
+
+std::string value_to_run_content(std::string_view value, std::string_view word) {
+  std::string out;
+  out.reserve(value.size());
+  const std::string reopen = fmt::format("<{}t xml:space=\"preserve\">", word);
+  const std::string line_break = fmt::format("</{0}t><{0}br/>", word) + reopen;
+  const std::string tab = fmt::format("</{0}t><{0}tab/>", word) + reopen;
+  for (std::size_t pos = 0; pos < value.size();) {
+    const char32_t c = text::next_code_point(value, pos);
+    if (c == '\r') {
+      if (pos < value.size() && value[pos] == '\n') ++pos;
+      out += line_break;
+    } else if (c == '\n') {
+      out += line_break;
+    } else if (c == '\t') {
+      out += tab;
+    } else if (allowed_in_xml(c)) {
+      append_escaped(out, c);
+    }
+  }
+  return out;
+}
+
+Template Template::load(const std::filesystem::path& path) { return from_package(Package::open(path)); }
+
+Template Template::from_package(Package package) {
+  Template result;
+  result.package_ = std::move(package);
+  for (const auto& part : text_parts(result.package_)) result.compile(part);
+  return result;
+}
+
+std::size_t Template::name_slot(const std::string& name) {
+  for (std::size_t i = 0; i < names_.size(); ++i) {
+    if (names_[i] == name) return i;
+  }
+  names_.push_back(name);
+  return names_.size() - 1;
+}
+
+void Template::compile(const std::string& part_name) {
+  const std::string& raw = package_.part(part_name);
+  if (raw.find('{') == std::string::npos && raw.find('}') == std::string::npos) return;
+  auto document = parse_xml(raw, part_name);
+  const auto root = document.document_element();
+  const std::string word = word_qualifier(root);
+  const Markers markers = choose_markers(raw);
+  PartRewriter rewriter(part_name, word, markers, [this](const std::string& name) { return name_slot(name); });
+  if (!rewriter.rewrite_all(document)) return;
+
+  const std::string xml = write_xml(document);
+  CompiledPart part{part_name, word, {}, {}};
+  std::size_t from = 0;
+  while (true) {
+    const auto open = xml.find(markers.open, from);
+    if (open == std::string::npos) break;
+    const auto digits = open + markers.open.size();
+    const auto close = xml.find(markers.close, digits);
+    std::size_t slot = 0;
+    std::from_chars(xml.data() + digits, xml.data() + close, slot);
+    part.literals.push_back(xml.substr(from, open - from));
+    part.slots.push_back(slot);
+    from = close + markers.close.size();
+  }
+  part.literals.push_back(xml.substr(from));
+  parts_.push_back(std::move(part));
+}
+
+Package Template::render(const Values& values) const {
+  Package document = package_;
+  for (const auto& part : parts_) {
+    // A value is converted once per part (parts may bind different prefixes).
+    std::vector<std::string> contents(names_.size());
+    std::vector<bool> ready(names_.size(), false);
+    std::string xml;
+    std::size_t size = 0;
+    for (const auto& literal : part.literals) size += literal.size();
+    xml.reserve(size + 64 * part.slots.size());
+    for (std::size_t i = 0; i < part.slots.size(); ++i) {
+      xml += part.literals[i];
+      const std::size_t slot = part.slots[i];
+      if (!ready[slot]) {
+        const auto it = values.find(names_[slot]);
+        contents[slot] = it == values.end() ? std::string() : value_to_run_content(it->second, part.word);
+        ready[slot] = true;
+      }
+      xml += contents[slot];
+    }
+    xml += part.literals.back();
+    document.set(part.name, std::move(xml));
+  }
+  return document;
+}
+
+}  // namespace tarvena::docx

@@ -1,0 +1,65 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+
+#include "base/errors.h"
+#include "docx/builder.h"
+#include "docx/docx_test_helpers.h"
+#include "docx/pdf_converter.h"
+#include "support/test_support.h"
+
+namespace tarvena::docx {
+namespace {
+
+// Sets PATH for the life of the object.
+class PathScope {
+ public:
+  explicit PathScope(const std::string& value) : old_(std::getenv("PATH") ? std::getenv("PATH") : "") {
+    ::setenv("PATH", value.c_str(), 1);
+  }
+  ~PathScope() { ::setenv("PATH", old_.c_str(), 1); }
+
+ private:
+  std::string old_;
+};
+
+TEST(PdfConverter, NoOfficeProgramOnThePath) {
+  testing::TempDir dir;
+  PathScope path(dir.path().string());
+  EXPECT_FALSE(find_office_program());
+  EXPECT_THROW(PdfConverter(), ConversionError);
+}
+
+TEST(PdfConverter, ManyFilesInOneCallAndAFailureNamed) {
+  if (!find_office_program()) GTEST_SKIP() << "LibreOffice missing";
+  testing::TempDir dir;
+  // Names that would confuse a shell or the office program's own naming.
+  const std::string first = "Справка Иванов И.И.";
+  const std::string second = "a'b \"c\" $(touch x); -rf";
+  build_document(paragraph_xml({"Первый"})).save(dir / (first + ".docx"));
+  build_document(paragraph_xml({"Второй"}) + "<w:p><w:r><w:br w:type=\"page\"/></w:r></w:p>" +
+                 paragraph_xml({"Третья страница"}))
+      .save(dir / (second + ".docx"));
+  {
+    std::ofstream(dir / "broken.docx", std::ios::binary) << "PK\x03\x04 повреждённый архив";
+  }
+  std::filesystem::create_directory(dir / "PDF");
+
+  PdfConverter converter;
+  EXPECT_THROW(converter.convert({{dir / (first + ".docx"), dir / "PDF" / (first + ".pdf")},
+                                  {dir / (second + ".docx"), dir / "PDF" / (second + ".pdf")},
+                                  {dir / "broken.docx", dir / "PDF" / "broken.pdf"}}),
+               ConversionError);
+  EXPECT_TRUE(std::filesystem::exists(dir / "PDF" / (first + ".pdf")));
+  EXPECT_TRUE(std::filesystem::exists(dir / "PDF" / (second + ".pdf")));
+  EXPECT_FALSE(std::filesystem::exists(dir / "PDF" / "broken.pdf"));
+  EXPECT_FALSE(std::filesystem::exists(dir / "x"));
+  if (testing::have_poppler()) {
+    EXPECT_EQ(testing::pdf_pages(dir / "PDF" / (first + ".pdf")), 1);
+    EXPECT_EQ(testing::pdf_pages(dir / "PDF" / (second + ".pdf")), 2);
+  }
+}
+
+}  // namespace
+}  // namespace tarvena::docx
