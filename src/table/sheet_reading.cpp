@@ -320,7 +320,7 @@ std::vector<std::string> dedupe_header(std::vector<std::optional<std::string>> n
 
 struct WorkbookFile::Impl {
   explicit Impl(const std::filesystem::path& path) : workbook(path), names(workbook.sheet_names()), file(path) {}
-  xlsx::Workbook workbook;
+  xlsx::WorkbookReader workbook;
   std::vector<std::string> names;
   std::filesystem::path file;
 };

@@ -74,11 +74,11 @@ std::string find_workbook_part(ZipReader& zip) {
 // Public functions
 // ---------------------------------------------------------------------------------------
 
-Workbook::Workbook(const std::filesystem::path& path, ZipLimits limits) : zip_(path, limits) {
+WorkbookReader::WorkbookReader(const std::filesystem::path& path, ZipLimits limits) : zip_(path, limits) {
   read_workbook_part(find_workbook_part(zip_));
 }
 
-void Workbook::read_workbook_part(const std::string& part) {
+void WorkbookReader::read_workbook_part(const std::string& part) {
   XmlReader reader;
   WorkbookHandler handler;
   reader.parse(zip_, part, handler);
@@ -97,21 +97,21 @@ void Workbook::read_workbook_part(const std::string& part) {
   }
 }
 
-std::vector<std::string> Workbook::sheet_names() const {
+std::vector<std::string> WorkbookReader::sheet_names() const {
   std::vector<std::string> names;
   names.reserve(sheets_.size());
   for (const auto& sheet : sheets_) names.push_back(sheet.name);
   return names;
 }
 
-std::optional<std::size_t> Workbook::find_sheet(std::string_view name) const {
+std::optional<std::size_t> WorkbookReader::find_sheet(std::string_view name) const {
   for (std::size_t i = 0; i < sheets_.size(); ++i) {
     if (sheets_[i].name == name) return i;
   }
   return std::nullopt;
 }
 
-void Workbook::load_shared_parts() {
+void WorkbookReader::load_shared_parts() {
   if (shared_parts_loaded_) return;
   if (!shared_strings_part_.empty() && zip_.contains(shared_strings_part_)) {
     shared_strings_ = read_shared_strings(zip_, shared_strings_part_);
@@ -120,7 +120,7 @@ void Workbook::load_shared_parts() {
   shared_parts_loaded_ = true;
 }
 
-void Workbook::read_sheet(std::size_t index, SheetVisitor& visitor) {
+void WorkbookReader::read_sheet(std::size_t index, SheetVisitor& visitor) {
   const SheetInfo& sheet = sheets_.at(index);
   if (sheet.part.empty() || !zip_.contains(sheet.part)) zip_.fail("нет содержимого листа «" + sheet.name + "»");
   load_shared_parts();

@@ -1,4 +1,4 @@
-// A workbook package opened once: its sheets (names in workbook order, hidden ones too,
+// A workbook package opened once for reading: its sheets (names in workbook order, hidden ones too,
 // and the part each one lives in), its date system, and reading one sheet at a time.
 // Shared strings and styles are loaded on the first sheet read and kept.
 #pragma once
@@ -25,10 +25,10 @@ struct SheetInfo {
   std::string part;  // empty when the workbook names no part for it
 };
 
-class Workbook {
+class WorkbookReader {
  public:
   // Throws FileNotFound, or NotAWorkbook when the file is no workbook package.
-  explicit Workbook(const std::filesystem::path& path, ZipLimits limits = {});
+  explicit WorkbookReader(const std::filesystem::path& path, ZipLimits limits = {});
 
   const std::vector<SheetInfo>& sheets() const { return sheets_; }
   std::vector<std::string> sheet_names() const;

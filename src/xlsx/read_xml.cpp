@@ -119,8 +119,8 @@ void XmlReader::parse(ZipReader& zip, std::string_view part, XmlHandler& handler
     if (refused_doctype_) zip.fail("часть " + std::string(part) + " содержит объявление DOCTYPE");
     if (stopped_) return;
     if (status != XML_STATUS_OK) {
-      zip.fail("часть " + std::string(part) + " повреждена (XML: " + XML_ErrorString(XML_GetErrorCode(p)) +
-               ", строка " + std::to_string(XML_GetCurrentLineNumber(p)) + ")");
+      zip.fail("часть " + std::string(part) + " повреждена (ошибка XML в строке " +
+               std::to_string(XML_GetCurrentLineNumber(p)) + ")");
     }
     if (n == 0) return;
   }

@@ -45,13 +45,6 @@ zip* open_archive(const std::filesystem::path& path, int& error_code) {
 #endif
 }
 
-std::string zip_error_text(int code) {
-  zip_error_t error;
-  zip_error_init_with_code(&error, code);
-  std::string text = zip_error_strerror(&error);
-  zip_error_fini(&error);
-  return text;
-}
 
 }  // namespace
 
@@ -68,7 +61,7 @@ ZipReader::ZipReader(const std::filesystem::path& path, ZipLimits limits) : path
   }
   int code = 0;
   archive_ = open_archive(path, code);
-  if (!archive_) fail("файл не является книгой Excel (.xlsx) или повреждён (" + zip_error_text(code) + ")");
+  if (!archive_) fail("файл не является книгой Excel (.xlsx) или повреждён");
 
   // Declared sizes may lie, so reads count bytes again; this only refuses obvious bombs early.
   const zip_int64_t entries = zip_get_num_entries(archive_, 0);
@@ -115,7 +108,7 @@ ZipEntryStream ZipReader::open(std::string_view name) {
     if (code == ZIP_ER_NOPASSWD || code == ZIP_ER_WRONGPASSWD || code == ZIP_ER_ENCRNOTSUPP) {
       fail("файл защищён паролем");
     }
-    fail("часть " + *stored + " не читается (" + zip_error_text(code) + ")");
+    fail("часть " + *stored + " не читается");
   }
   const std::uint64_t compressed = (st.valid & ZIP_STAT_COMP_SIZE) ? st.comp_size : 0;
   return ZipEntryStream(*this, file, *stored, compressed);
@@ -155,7 +148,7 @@ ZipEntryStream::~ZipEntryStream() {
 
 std::size_t ZipEntryStream::read(char* buffer, std::size_t size) {
   const zip_int64_t n = zip_fread(file_, buffer, size);
-  if (n < 0) owner_->fail("часть " + name_ + " повреждена (" + zip_file_strerror(file_) + ")");
+  if (n < 0) owner_->fail("часть " + name_ + " повреждена");
   const auto got = static_cast<std::uint64_t>(n);
   inflated_ += got;
   const ZipLimits& limits = owner_->limits_;
