@@ -4,7 +4,11 @@
 #include <initializer_list>
 #include <string_view>
 
+#include "base/clock.h"
+#include "base/paths.h"
+#include "reports/summaries.h"
 #include "table/operations.h"
+#include "table/writers.h"
 
 namespace tarvena {
 
@@ -262,6 +266,21 @@ SheetMap report_zolk_tables(const Table& table, const std::vector<SliceSpec>& sl
     }
   }
   return sheets;
+}
+
+void create_report_zolk(const Table& table, const std::vector<SliceSpec>& slices,
+                        const std::filesystem::path& output_folder) {
+  const SheetMap report = report_zolk_tables(table, slices);
+  const SheetMap lists = report_zolk_lists(table);
+  const std::string stamp = current_time();
+
+  xlsx::Workbook report_book = write_df_to_excel_report_zolk(report, true);
+  del_sheet(report_book, leftover_sheet_names());
+  report_book.save(output_folder / to_path("Отчет по стандарту ЗОЛК от " + stamp + ".xlsx"));
+
+  xlsx::Workbook lists_book = write_df_to_excel(lists, false);
+  del_sheet(lists_book, leftover_sheet_names());
+  lists_book.save(output_folder / to_path("Списки для отчета по стандарту ЗОЛК от " + stamp + ".xlsx"));
 }
 
 }  // namespace tarvena

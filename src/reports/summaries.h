@@ -54,13 +54,16 @@ NumberStats describe_numbers(const std::vector<double>& values);
 
 // ---- Chunked writing -------------------------------------------------------------------
 
+// The sheets every summary workbook removes before it is saved.
+const std::vector<std::string>& leftover_sheet_names();
+
 // The file names a map of `entries` sheets is written under: fewer than 252 entries give
 // `plain_name` alone, more give numbered_prefix + "1.xlsx", numbered_prefix + "2.xlsx", …
 std::vector<std::string> chunk_file_names(std::size_t entries, std::string_view plain_name,
                                           std::string_view numbered_prefix);
 // Writes the map with the data-keyed writer (sheet names shortened and cleaned), in chunks
 // of 252 sheets when it has 252 entries or more. An empty map writes nothing.
-void write_chunked(const SheetMap& sheets, const std::filesystem::path& folder, std::string_view plain_name,
+void write_chunked(SheetMap sheets, const std::filesystem::path& folder, std::string_view plain_name,
                    std::string_view numbered_prefix);
 
 // ---- Counting columns ------------------------------------------------------------------
@@ -101,8 +104,7 @@ SheetMap list_data_map(const Table& table, const ListValues& values);
 SheetMap svod_list_tables(const Table& table, std::string_view slice_column, const ListValues& values);
 // Writes "Свод по " + caption + " " + stamp + ".xlsx" (or chunks) into `folder`.
 void create_svod_list(const Table& table, std::string_view slice_column, std::string_view caption,
-                      const std::vector<std::string>& list_columns, const std::filesystem::path& folder,
-                      std::string_view current_time, const ListValues& values);
+                      const std::filesystem::path& folder, std::string_view current_time, const ListValues& values);
 // Run step: converts the list columns to text, writes the list data workbook and the list
 // summaries into "Своды по колонкам Списков", and returns the list values for the status
 // overview. Does nothing (and returns none) without list columns.

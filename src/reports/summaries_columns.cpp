@@ -6,6 +6,7 @@
 
 #include "base/utf8.h"
 #include "reports/summaries.h"
+#include "table/sheet_names.h"
 
 namespace tarvena {
 
@@ -40,16 +41,12 @@ std::string without_forbidden_chars(std::string_view name) {
 std::vector<std::string> column_summary_titles(const std::vector<std::string>& column_names) {
   const bool numbered = needs_numbered_names(column_names);
   std::vector<std::string> titles;
-  std::set<std::string> taken;  // lower-cased: sheet titles ignore case
   for (std::size_t i = 0; i < column_names.size(); ++i) {
-    std::string title = text::first_chars(without_forbidden_chars(numbered ? numbered_name(i) : column_names[i]),
-                                          kTitleLength);
-    // Names that became empty or equal once the characters were removed fall back to the
-    // position, so that every column keeps a sheet of its own.
-    if (title.empty() || taken.count(text::to_lower(title))) title = numbered_name(i);
-    while (taken.count(text::to_lower(title))) title += "_";
-    taken.insert(text::to_lower(title));
-    titles.push_back(std::move(title));
+    const std::string title =
+        text::first_chars(without_forbidden_chars(numbered ? numbered_name(i) : column_names[i]), kTitleLength);
+    // Names that became empty or equal once the characters were removed still get a sheet
+    // of their own.
+    titles.push_back(valid_sheet_name(title, titles));
   }
   return titles;
 }

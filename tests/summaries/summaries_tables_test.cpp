@@ -354,8 +354,8 @@ TEST(ColumnSummaryTitles, ForbiddenCharactersRemovedAndNamesNumberedWhenAmbiguou
       {{"ФИО", long_a, long_b}, {"Колонка №1", "Колонка №2", "Колонка №3"}},
       {{"ФИО", "Unnamed: 1"}, {"Колонка №1", "Колонка №2"}},
       // Names that become equal or empty once cleaned keep a sheet of their own.
-      {{"Кто?", "Кто", "???"}, {"Кто", "Колонка №2", "Колонка №3"}},
-      {{"ФИО", "фио?"}, {"ФИО", "Колонка №2"}},
+      {{"Кто?", "Кто", "???"}, {"Кто", "Кто_1", "Лист"}},
+      {{"ФИО", "фио?"}, {"ФИО", "фио_1"}},
   };
   for (const auto& c : cases) EXPECT_EQ(column_summary_titles(c.names), c.titles);
 }
