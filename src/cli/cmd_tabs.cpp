@@ -21,7 +21,21 @@ struct TabOptions {
   std::map<std::string, CLI::Option*> selection_options;
 };
 
-std::string one_line(std::string_view text) { return text::replace_all(text, "\n", " "); }
+// A widget's caption for the help screen: its lines joined, each run of blanks one space.
+std::string one_line(std::string_view text) {
+  std::string out;
+  bool blank = false;
+  for (char c : text) {
+    if (c == ' ' || c == '\n') {
+      blank = !out.empty();
+      continue;
+    }
+    if (blank) out += ' ';
+    blank = false;
+    out += c;
+  }
+  return out;
+}
 
 // The help of an entry is the label above it.
 std::string entry_help(const run::FormFrame& frame, std::size_t index) {
