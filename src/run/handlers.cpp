@@ -2,12 +2,15 @@
 
 #include <utility>
 
+#include "run/documents_tab.h"
+
 namespace tarvena::run {
 namespace {
 
 // One line per tab whose operation exists: {tab key, handler}.
 constexpr std::pair<std::string_view, TabHandler> kHandlers[] = {
     {"", nullptr},
+    {"generate_docs", processing_generate_docs},
 };
 
 }  // namespace
