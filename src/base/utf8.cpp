@@ -1,5 +1,7 @@
 #include "base/utf8.h"
 
+#include <optional>
+
 #include <unicode/uchar.h>
 #include <unicode/locid.h>
 #include <unicode/unistr.h>
@@ -117,23 +119,30 @@ bool is_valid_utf8(std::string_view s) {
 }
 
 namespace {
-std::string map_case(std::string_view s, bool upper) {
-  bool ascii = true;
-  for (char ch : s) {
-    if (static_cast<unsigned char>(ch) >= 0x80) {
-      ascii = false;
-      break;
-    }
-  }
+// ASCII and the basic Cyrillic block (U+0400–U+045F) map one to one in every locale, so names
+// and other Russian text need no round trip through ICU. Nothing for any other text.
+std::optional<std::string> map_case_simple(std::string_view s, bool upper) {
   std::string out;
-  if (ascii) {
-    out.assign(s);
-    for (char& ch : out) {
-      if (upper && ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 32);
-      if (!upper && ch >= 'A' && ch <= 'Z') ch = static_cast<char>(ch + 32);
+  out.reserve(s.size());
+  for (std::size_t pos = 0; pos < s.size();) {
+    char32_t c = next_code_point(s, pos);
+    if (c < 0x80) {
+      if (upper && c >= 'a' && c <= 'z') c -= 32;
+      if (!upper && c >= 'A' && c <= 'Z') c += 32;
+    } else if (c >= 0x400 && c <= 0x45F) {
+      if (upper && c >= 0x430) c -= c >= 0x450 ? 0x50 : 0x20;
+      if (!upper && c < 0x430) c += c < 0x410 ? 0x50 : 0x20;
+    } else {
+      return std::nullopt;
     }
-    return out;
+    append_utf8(out, c);
   }
+  return out;
+}
+
+std::string map_case(std::string_view s, bool upper) {
+  if (auto simple = map_case_simple(s, upper)) return std::move(*simple);
+  std::string out;
   icu::UnicodeString u = icu::UnicodeString::fromUTF8(icu::StringPiece(s.data(), static_cast<int32_t>(s.size())));
   if (upper) {
     u.toUpper(icu::Locale::getRoot());
@@ -152,10 +161,14 @@ std::string capitalize(std::string_view s) {
   if (s.empty()) return {};
   std::size_t pos = 0;
   next_code_point(s, pos);
-  return to_upper(s.substr(0, pos)) + to_lower(s.substr(pos));
+  std::string out = to_upper(s.substr(0, pos));
+  out += to_lower(s.substr(pos));
+  return out;
 }
 
 bool is_space(char32_t c) {
+  if (c < 0x80) return c == ' ' || (c >= 0x09 && c <= 0x0D) || (c >= 0x1C && c <= 0x1F);
+  if (c >= 0x100 && c < 0x1680) return false;  // no white space there (Cyrillic is)
   return u_isUWhiteSpace(static_cast<UChar32>(c)) || (c >= 0x1C && c <= 0x1F);
 }
 bool is_letter(char32_t c) { return u_isalpha(static_cast<UChar32>(c)); }
@@ -175,9 +188,15 @@ std::string_view trim_view(std::string_view s) {
     if (!is_space(next_code_point(s, next))) break;
     begin = next;
   }
-  std::size_t end = begin;
-  for (std::size_t pos = begin; pos < s.size();) {
-    if (!is_space(next_code_point(s, pos))) end = pos;
+  // From the end backwards, so that a long text without trailing blanks costs one step.
+  std::size_t end = s.size();
+  while (end > begin) {
+    std::size_t start = end - 1;
+    while (start > begin && end - start < 4 && (static_cast<unsigned char>(s[start]) & 0xC0) == 0x80) --start;
+    std::size_t pos = start;
+    const char32_t c = next_code_point(s, pos);
+    if (pos != end || !is_space(c)) break;  // not a whole white-space character
+    end = start;
   }
   return s.substr(begin, end - begin);
 }

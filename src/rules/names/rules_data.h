@@ -1,0 +1,46 @@
+// The declension rules compiled into the program: exceptions (whole words) and suffix rules
+// for surnames, first names and patronymics, by gender, taken from the petrovich rules data.
+// The data is generated at build time from third_party/petrovich (see generate_rules.py).
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+namespace tarvena::names {
+
+enum class Gender : std::uint8_t { Male, Female, Androgynous };
+
+enum class NamePart : std::uint8_t { LastName, FirstName, MiddleName };
+
+// The five cases a name is declined into, in this order everywhere.
+enum class GrammaticalCase : std::uint8_t { Genitive, Dative, Accusative, Instrumental, Prepositional };
+inline constexpr std::size_t kCaseCount = 5;
+
+// How one case form is made from the word: drop `remove` characters from its end, then
+// append `append` ("." in the data, both empty, keeps the word as it is).
+struct Modifier {
+  std::uint8_t remove = 0;
+  std::string_view append;
+};
+
+struct Rule {
+  Gender gender = Gender::Androgynous;
+  // Applies only to the first part of a compound (hyphenated) name, such as Бонч in
+  // Бонч-Бруевич.
+  bool first_word = false;
+  // Lower-case whole words (exceptions) or word endings (suffix rules).
+  std::span<const std::string_view> tests;
+  std::array<Modifier, kCaseCount> mods;
+};
+
+struct RuleSet {
+  std::span<const Rule> exceptions;  // tried first, on the whole word
+  std::span<const Rule> suffixes;    // tried in order, the first that fits wins
+};
+
+const RuleSet& rules_for(NamePart part);
+
+}  // namespace tarvena::names
