@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <initializer_list>
+#include <memory>
 #include <string_view>
 
 #include "base/clock.h"
@@ -243,10 +244,13 @@ std::vector<SliceSpec> report_zolk_slices() {
 SheetMap report_zolk_lists(const Table& table) {
   Table filled = table;
   fill_empty(filled, Cell(kNoStatus));
+  const std::vector<NamedList> lists = category_lists(filled);
+  // The lists show the placeholder as an empty text; replaced once, before the rows are
+  // copied into the 44 lists.
+  replace_value(filled, Cell(kNoStatus), Cell(""));
   SheetMap sheets;
-  for (const auto& list : category_lists(filled)) {
+  for (const auto& list : lists) {
     Table rows = filter_rows(filled, [&](std::size_t r) { return list.rows[r] != 0; });
-    replace_value(rows, Cell(kNoStatus), Cell(""));
     rows.reset_labels();
     sheets.set(list.name, std::move(rows));
   }
@@ -271,14 +275,16 @@ SheetMap report_zolk_tables(const Table& table, const std::vector<SliceSpec>& sl
 void create_report_zolk(const Table& table, const std::vector<SliceSpec>& slices,
                         const std::filesystem::path& output_folder) {
   const SheetMap report = report_zolk_tables(table, slices);
-  const SheetMap lists = report_zolk_lists(table);
+  // The lists are the large part: once in the workbook, their tables are let go.
+  auto lists = std::make_unique<SheetMap>(report_zolk_lists(table));
   const std::string stamp = current_time();
 
   xlsx::Workbook report_book = write_df_to_excel_report_zolk(report, true);
   del_sheet(report_book, leftover_sheet_names());
   report_book.save(output_folder / to_path("Отчет по стандарту ЗОЛК от " + stamp + ".xlsx"));
 
-  xlsx::Workbook lists_book = write_df_to_excel(lists, false);
+  xlsx::Workbook lists_book = write_df_to_excel(*lists, false);
+  lists.reset();
   del_sheet(lists_book, leftover_sheet_names());
   lists_book.save(output_folder / to_path("Списки для отчета по стандарту ЗОЛК от " + stamp + ".xlsx"));
 }

@@ -45,6 +45,15 @@ ListValues list_column_values(const Table& table, const std::vector<std::string>
   return out;
 }
 
+namespace {
+
+bool text_contains(const Cell& cell, std::string_view value) {
+  if (cell.is_text()) return cell.as_text().find(value) != std::string::npos;
+  return cell.to_text().find(value) != std::string::npos;
+}
+
+}  // namespace
+
 SheetMap list_data_map(const Table& table, const ListValues& values) {
   SheetMap sheets;
   for (const auto& entry : values) {
@@ -52,7 +61,7 @@ SheetMap list_data_map(const Table& table, const ListValues& values) {
     const auto& cells = table.cells(entry.column);
     for (const auto& value : entry.values) {
       // A literal substring test: the empty value is in every cell.
-      Table rows = filter_rows(table, [&](std::size_t r) { return cells[r].to_text().find(value) != std::string::npos; });
+      Table rows = filter_rows(table, [&](std::size_t r) { return text_contains(cells[r], value); });
       rows.reset_labels();
       sheets.set(stem + "_" + value, std::move(rows));
     }
