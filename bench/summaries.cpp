@@ -125,16 +125,16 @@ int main(int argc, char** argv) {
   timed("generate the general table", [&] { general = generate(students); });
   std::printf("%zu students, %zu columns\n", general.row_count(), general.column_count());
   const std::string stamp = "12_00_00";
-  timed("counting summaries (R8)", [&] { write_counting_summaries(general, folder, stamp); });
-  timed("indicator report and lists (R9)", [&] { create_report_zolk(general, report_zolk_slices(), folder); });
+  timed("counting summaries", [&] { write_counting_summaries(general, folder, stamp); });
+  timed("indicator report and lists", [&] { create_report_zolk(general, report_zolk_slices(), folder); });
   ListValues lists;
-  timed("list data and summaries (R12)", [&] { lists = write_list_summaries(general, folder, stamp); });
+  timed("list data and summaries", [&] { lists = write_list_summaries(general, folder, stamp); });
   general.rename_column("Пол", "Статус_Пол");
-  timed("status summaries (R17)", [&] { write_status_summaries(general, folder, stamp); });
-  timed("status overview (R18)", [&] {
+  timed("status summaries", [&] { write_status_summaries(general, folder, stamp); });
+  timed("status overview", [&] {
     write_status_overview(general, {400, 0, &lists, OverviewVariant::Standard}, folder, stamp);
   });
-  timed("per-column summary (R18)", [&] { write_column_summary(general, folder, stamp); });
+  timed("per-column summary", [&] { write_column_summary(general, folder, stamp); });
   fs::remove_all(folder);
   return 0;
 }

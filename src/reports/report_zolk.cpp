@@ -231,7 +231,7 @@ Table slice_table(const ReportTable& layout, const std::vector<NamedList>& lists
 
 }  // namespace
 
-std::vector<SliceSpec> report_zolk_slices() {
+std::vector<Slice> report_zolk_slices() {
   return {
       {"Файл", "по группам"},
       {"Текущий_возраст", "по возрастам"},
@@ -257,7 +257,7 @@ SheetMap report_zolk_lists(const Table& table) {
   return sheets;
 }
 
-SheetMap report_zolk_tables(const Table& table, const std::vector<SliceSpec>& slices) {
+SheetMap report_zolk_tables(const Table& table, const std::vector<Slice>& slices) {
   Table filled = table;
   fill_empty(filled, Cell(kNoStatus));
   const auto lists = category_lists(filled);
@@ -272,7 +272,7 @@ SheetMap report_zolk_tables(const Table& table, const std::vector<SliceSpec>& sl
   return sheets;
 }
 
-void create_report_zolk(const Table& table, const std::vector<SliceSpec>& slices,
+void create_report_zolk(const Table& table, const std::vector<Slice>& slices,
                         const std::filesystem::path& output_folder) {
   const SheetMap report = report_zolk_tables(table, slices);
   // The lists are the large part: once in the workbook, their tables are let go.

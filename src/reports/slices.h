@@ -20,7 +20,7 @@ inline constexpr std::string_view kNoStatus = "Нет статуса";
 inline constexpr std::string_view kTotal = "Итого";
 
 // A slice column and the caption that names it in file and sheet names.
-struct SliceSpec {
+struct Slice {
   std::string column;
   std::string caption;
 };

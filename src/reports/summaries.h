@@ -34,7 +34,7 @@ inline constexpr std::size_t kSheetsPerWorkbook = 252;
 
 // The five slices of the summaries in their order. The status summaries slice by sex under
 // the column's later name "Статус_Пол".
-std::vector<SliceSpec> summary_slices(std::string_view sex_column = "Пол");
+std::vector<Slice> summary_slices(std::string_view sex_column = "Пол");
 
 // Names of the table's columns containing `mark`, in table order.
 std::vector<std::string> columns_with(const Table& table, std::string_view mark);

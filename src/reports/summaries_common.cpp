@@ -10,7 +10,7 @@
 
 namespace tarvena {
 
-std::vector<SliceSpec> summary_slices(std::string_view sex_column) {
+std::vector<Slice> summary_slices(std::string_view sex_column) {
   return {
       {"Файл", "по группам"},
       {"Текущий_возраст", "по возрастам"},
