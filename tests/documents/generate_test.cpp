@@ -1,0 +1,276 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+
+#include "base/clock.h"
+#include "base/log.h"
+#include "base/reporter.h"
+#include "docx/docx_test_helpers.h"
+#include "documents/documents_fixtures.h"
+#include "documents/generate_docs.h"
+#include "support/test_support.h"
+
+namespace tarvena::documents {
+namespace {
+
+using testing::files_below;
+using testing::paragraph_texts;
+using testing::params_in;
+using Files = std::set<std::string>;
+
+const std::vector<std::string> kLines = {"{{ФИО}}", "[{{Группа}}]", "[{{Дата_выдачи}}]"};
+
+std::vector<std::string> texts_of(const std::filesystem::path& file) { return paragraph_texts(file); }
+
+std::vector<std::string> errors(const std::vector<Message>& shown) {
+  std::vector<std::string> out;
+  for (const auto& message : shown) {
+    if (message.kind == MessageKind::Error) out.push_back(message.text);
+  }
+  return out;
+}
+
+// Runs the operation and returns the messages it showed.
+std::vector<Message> run(const GenerateDocsParams& params) {
+  CollectingReporter reporter;
+  generate_docs_from_template(params, reporter);
+  return reporter.messages();
+}
+
+void expect_done(const std::vector<Message>& shown) {
+  EXPECT_EQ(shown, (std::vector<Message>{{MessageKind::Info, std::string(kDefaultTitle), std::string(messages::kDone)}}));
+}
+
+std::string repeated(std::string_view text, std::size_t times) {
+  std::string out;
+  for (std::size_t i = 0; i < times; ++i) out += text;
+  return out;
+}
+
+class Documents : public ::testing::Test {
+ protected:
+  testing::TempDir dir;
+  std::filesystem::path out = dir / "out";
+  GenerateDocsParams params = params_in(dir.path());
+
+  void data(const std::vector<std::vector<Cell>>& rows,
+            const std::vector<std::string>& header = {"ФИО", "Группа", "Дата_выдачи"}) {
+    testing::write_data(dir / "данные.xlsx", header, rows);
+  }
+  void templ(const std::vector<std::string>& lines = kLines) { testing::write_template(dir / "шаблон.docx", lines); }
+};
+
+TEST_F(Documents, OneFilePerRowWithItsValues) {
+  templ();
+  data({
+      {Cell("Иванов И.И."), Cell("ТМ-21"), Cell(DateTime::from_date(2024, 12, 25))},
+      {Cell(), Cell(), Cell("25.12.2024")},
+      {Cell("a/b:c"), Cell("Т&<Б>"), Cell("25/12/2024")},
+      {Cell("Иванов И.И."), Cell("ЭК-1"), Cell("30.02.2024")},
+  });
+  expect_done(run(params));
+  EXPECT_EQ(files_below(out), (Files{"Справка Иванов И.И..docx", "Справка Не заполнено.docx", "Справка a_b_c.docx",
+                                     "Справка Иванов И.И._3.docx"}));
+  EXPECT_EQ(texts_of(out / "Справка Иванов И.И..docx"), (std::vector<std::string>{"Иванов И.И.", "[ТМ-21]", "[25.12.2024]"}));
+  EXPECT_EQ(texts_of(out / "Справка Не заполнено.docx"), (std::vector<std::string>{"Не заполнено", "[ ]", "[25.12.2024]"}));
+  EXPECT_EQ(texts_of(out / "Справка a_b_c.docx"), (std::vector<std::string>{"a/b:c", "[Т&<Б>]", "[25.12.2024]"}));
+  EXPECT_EQ(texts_of(out / "Справка Иванов И.И._3.docx"), (std::vector<std::string>{"Иванов И.И.", "[ЭК-1]", "[]"}));
+}
+
+TEST_F(Documents, LongNamesAreCutBeforeTheyAreCompared) {
+  templ();
+  const std::string common = repeated("ж", 80);
+  data({{Cell(common + "первый"), Cell("1"), Cell()}, {Cell(common + "второй"), Cell("2"), Cell()}});
+  expect_done(run(params));
+  EXPECT_EQ(files_below(out), (Files{"Справка " + common + ".docx", "Справка " + common + "_1.docx"}));
+}
+
+TEST_F(Documents, HeaderOnlyTableMakesNothing) {
+  templ({"{{ФИО"});  // never read: there is no row to fill it with
+  data({});
+  expect_done(run(params));
+  EXPECT_TRUE(files_below(out).empty());
+}
+
+TEST_F(Documents, RunStoppingMessages) {
+  templ();
+  data({{Cell("Иванов"), Cell("ТМ"), Cell()}});
+  struct Case {
+    std::string what;
+    std::function<void(GenerateDocsParams&)> change;
+    std::string message;
+  } cases[] = {
+      {"missing column", [](auto& p) { p.name_column = "Фамилия"; },
+       "В таблице не найдена указанная колонка ('Фамилия',)"},
+      {"empty column entry", [](auto& p) { p.name_column = ""; }, "В таблице не найдена указанная колонка ('',)"},
+      {"unreadable data", [&](auto& p) { p.name_file_data_doc = to_utf8(dir / "шаблон.docx"); },
+       std::string(messages::kUnreadableData)},
+      {"missing data", [&](auto& p) { p.name_file_data_doc = ""; }, std::string(messages::kUnreadableData)},
+      {"missing template", [&](auto& p) { p.name_file_template_doc = to_utf8(dir / "нет.docx"); },
+       std::string(messages::kPathNotFound)},
+      {"missing output folder", [&](auto& p) { p.path_to_end_folder_doc = to_utf8(dir / "нет"); },
+       std::string(messages::kPathNotFound)},
+      {"single value not found", [](auto& p) { p.mode_group = true; p.name_value_column = "иванов"; },
+       std::string(messages::kNotFoundValue)},
+      {"single value and combining", [](auto& p) { p.mode_group = true; p.mode_combine = true; p.name_value_column = "Иванов"; },
+       std::string(messages::kCheckBox)},
+      {"four levels", [](auto& p) { p.mode_structure_folder = true; p.number_structure_folder = "1,2,3,4"; },
+       std::string(messages::kNoMoreNumberColumn)},
+      {"no level", [](auto& p) { p.mode_structure_folder = true; p.number_structure_folder = "нет"; },
+       std::string(messages::kNoMoreNumberColumn)},
+      {"level past the last column", [](auto& p) { p.mode_structure_folder = true; p.number_structure_folder = "2,4"; },
+       std::string(messages::kNotNumberColumn)},
+  };
+  for (const auto& c : cases) {
+    GenerateDocsParams changed = params;
+    c.change(changed);
+    const auto shown = run(changed);
+    EXPECT_EQ(errors(shown), std::vector<std::string>{c.message}) << c.what;
+    EXPECT_EQ(shown.size(), 1u) << c.what;
+    EXPECT_TRUE(files_below(out).empty()) << c.what;
+  }
+}
+
+TEST_F(Documents, BrokenTemplateGivesTheTemplateMessage) {
+  templ({"{{ФИО}}", "{{Дата выдачи}}"});
+  data({{Cell("Иванов"), Cell("ТМ"), Cell()}});
+  EXPECT_EQ(errors(run(params)), std::vector<std::string>{std::string(messages::kTemplate)});
+  EXPECT_TRUE(files_below(out).empty());
+}
+
+TEST_F(Documents, SingleValueWithTwoMatches) {
+  templ();
+  data({{Cell("Петров"), Cell("1"), Cell()}, {Cell("Иванов"), Cell("2"), Cell()}, {Cell("Иванов"), Cell("3"), Cell()}});
+  params.mode_group = true;
+  params.name_value_column = "Иванов";
+  expect_done(run(params));
+  EXPECT_EQ(files_below(out), (Files{"Справка Иванов_0.docx", "Справка Иванов_1.docx"}));
+  EXPECT_EQ(texts_of(out / "Справка Иванов_1.docx")[1], "[3]");
+
+  params.name_value_column = "Петров";
+  expect_done(run(params));
+  EXPECT_TRUE(files_below(out).contains("Справка Петров.docx"));
+}
+
+TEST_F(Documents, CombinedDocumentHoldsEveryRowOnItsOwnPage) {
+  templ();
+  data({{Cell("Аникин"), Cell("1"), Cell()}, {Cell("Борисова"), Cell("2"), Cell()}, {Cell("Власов"), Cell("3"), Cell()}});
+  const std::string template_bytes = testing::read_file(dir / "шаблон.docx");
+  FixedClockScope clock(DateTime::from_parts({2024, 5, 6, 10, 11, 12}));
+  params.mode_combine = true;
+  expect_done(run(params));
+  EXPECT_EQ(files_below(out), Files{"Объединенный файл от 10_11_12.docx"});
+  const auto texts = texts_of(out / "Объединенный файл от 10_11_12.docx");
+  EXPECT_EQ(texts, (std::vector<std::string>{"Аникин", "[1]", "[]", "\f", "Борисова", "[2]", "[]", "\f", "Власов",
+                                             "[3]", "[]", "\f"}));
+  // The user's template is left as it was, with nothing beside it.
+  EXPECT_EQ(testing::read_file(dir / "шаблон.docx"), template_bytes);
+  EXPECT_EQ(files_below(dir.path()), (Files{"out/Объединенный файл от 10_11_12.docx", "данные.xlsx", "шаблон.docx"}));
+}
+
+TEST_F(Documents, CombiningNoRowIsAGeneralFailure) {
+  templ();
+  data({});
+  params.mode_combine = true;
+  EXPECT_EQ(errors(run(params)), std::vector<std::string>{std::string(messages::kGeneral)});
+}
+
+TEST_F(Documents, FolderTreeOnTheSameColumnTwiceAndEmptyLevels) {
+  templ({"{{ФИО}}", "[{{Группа}}]"});
+  data({{Cell("Иванов"), Cell("ТМ/21 "), Cell()},
+        {Cell("Петров"), Cell(), Cell()},
+        {Cell("Сидоров"), Cell("ТМ/21"), Cell()},
+        {Cell("Козлов"), Cell(".."), Cell()}});
+  params.mode_structure_folder = true;
+  params.number_structure_folder = "2,2";
+  expect_done(run(params));
+  EXPECT_EQ(files_below(out), (Files{"ТМ_21/ТМ_21/Справка Иванов.docx", "Не заполнено/Не заполнено/Справка Петров.docx",
+                                     "ТМ_21/ТМ_21/Справка Сидоров.docx", "__/__/Справка Козлов.docx"}));
+  // An empty level cell renders as empty text.
+  EXPECT_EQ(texts_of(out / "Не заполнено/Не заполнено/Справка Петров.docx"), (std::vector<std::string>{"Петров", "[]"}));
+}
+
+TEST_F(Documents, FolderTreeOnADateColumnPutsUndatedRowsOneLevelUp) {
+  templ({"{{ФИО}}"});
+  data({{Cell("Иванов"), Cell("ТМ"), Cell("01.09.2024")}, {Cell("Петров"), Cell("ТМ"), Cell()}});
+  params.mode_structure_folder = true;
+  params.number_structure_folder = "2, 3";
+  expect_done(run(params));
+  EXPECT_EQ(files_below(out), (Files{"ТМ/01.09.2024/Справка Иванов.docx", "ТМ/Справка Петров.docx"}));
+}
+
+TEST_F(Documents, FolderTreeRunTwiceKeepsTheFirstRunsFiles) {
+  templ({"{{ФИО}}", "{{Группа}}"});
+  data({{Cell("Иванов"), Cell("ТМ"), Cell()}, {Cell("Петров"), Cell("ТМ"), Cell()}, {Cell("Иванов"), Cell("ТМ"), Cell()}});
+  params.mode_structure_folder = true;
+  params.number_structure_folder = "2";
+  expect_done(run(params));
+  EXPECT_EQ(files_below(out), (Files{"ТМ/Справка Иванов.docx", "ТМ/Справка Петров.docx", "ТМ/Справка Иванов_2.docx"}));
+  expect_done(run(params));
+  EXPECT_EQ(files_below(out), (Files{"ТМ/Справка Иванов.docx", "ТМ/Справка Петров.docx", "ТМ/Справка Иванов_2.docx",
+                                     "ТМ/Справка Иванов_0.docx", "ТМ/Справка Петров_1.docx"}));
+  // Per-row files without folders are replaced instead.
+  params.mode_structure_folder = false;
+  expect_done(run(params));
+  expect_done(run(params));
+  EXPECT_EQ(files_below(out).size(), 8u);
+}
+
+TEST_F(Documents, FolderTreeWithCombiningAndWithTheSingleValueOption) {
+  templ();
+  data({{Cell("Иванов"), Cell("А"), Cell()}, {Cell("Петров"), Cell("Б"), Cell()}, {Cell("Сидоров"), Cell("А"), Cell()}});
+  FixedClockScope clock(DateTime::from_parts({2024, 5, 6, 9, 5, 7}));
+  params.mode_structure_folder = true;
+  params.number_structure_folder = "2,";
+  params.mode_combine = true;
+  expect_done(run(params));
+  EXPECT_EQ(files_below(out), (Files{"А/Объединенный файл от 09_05_07.docx", "Б/Объединенный файл от 09_05_07.docx"}));
+  EXPECT_EQ(texts_of(out / "А/Объединенный файл от 09_05_07.docx")[4], "Сидоров");
+
+  std::filesystem::remove_all(out);
+  std::filesystem::create_directory(out);
+  params.mode_combine = false;
+  params.mode_group = true;
+  EXPECT_EQ(errors(run(params)), std::vector<std::string>{std::string(messages::kCheckBox)});
+  EXPECT_TRUE(std::filesystem::is_directory(out / "А"));
+  EXPECT_FALSE(std::filesystem::exists(out / "Б"));
+  EXPECT_TRUE(files_below(out).empty());
+}
+
+TEST_F(Documents, FolderPathTooLongForAnyName) {
+  templ();
+  data({{Cell("Иванов"), Cell(std::string(95, 'g')), Cell()}});
+  params.mode_structure_folder = true;
+  params.number_structure_folder = "2,2";  // two levels of 95 characters: 190 and more
+  EXPECT_EQ(errors(run(params)), std::vector<std::string>{std::string(messages::kLongPath)});
+  // A folder name the file system refuses outright.
+  data({{Cell("Иванов"), Cell(repeated("г", 200)), Cell()}});
+  params.number_structure_folder = "2";
+  EXPECT_EQ(errors(run(params)), std::vector<std::string>{std::string(messages::kLongPath)});
+}
+
+// Sets PATH for the life of the object.
+class PathScope {
+ public:
+  explicit PathScope(const std::string& value) : old_(std::getenv("PATH") ? std::getenv("PATH") : "") {
+    ::setenv("PATH", value.c_str(), 1);
+  }
+  ~PathScope() { ::setenv("PATH", old_.c_str(), 1); }
+
+ private:
+  std::string old_;
+};
+
+TEST_F(Documents, PdfWithoutAnOfficeProgramStopsBeforeReading) {
+  params.name_file_data_doc = "";  // would give the data message if it were read
+  PathScope path(dir.path().string());
+  for (auto option : {&GenerateDocsParams::mode_pdf, &GenerateDocsParams::mode_full}) {
+    GenerateDocsParams changed = params;
+    changed.*option = true;
+    EXPECT_EQ(errors(run(changed)), std::vector<std::string>{std::string(messages::kPdfLinux)});
+  }
+}
+
+}  // namespace
+}  // namespace tarvena::documents
