@@ -1,5 +1,6 @@
 #!/usr/bin/python3
-"""Makes the demo inputs of the standard report in samples/standard_report/.
+"""Makes the demo inputs of the standard report: samples/standard_report/Эталон.xlsx (the
+template) and the group workbooks in samples/standard_report/Группы/.
 
 Run with Debian's python3 (python3-openpyxl) and LibreOffice installed:
     /usr/bin/python3 samples/make_samples.py
@@ -16,7 +17,8 @@ import tempfile
 import openpyxl
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-OUT = os.path.join(HERE, "standard_report")
+ROOT = os.path.join(HERE, "standard_report")
+OUT = os.path.join(ROOT, "Группы")
 
 REQUIRED = [
     "ФИО", "Дата_рождения", "Статус_ОП", "Статус_Бюджет", "Статус_Общежитие", "Статус_Учёба", "Статус_Всеобуч",
@@ -125,7 +127,7 @@ def make_template():
     ws.title = "Эталон"
     write_sheet(ws, COLUMNS, [])
     add_drop_down_sheet(wb)
-    wb.save(os.path.join(OUT, "Эталон.xlsx"))
+    wb.save(os.path.join(ROOT, "Эталон.xlsx"))
 
 
 GROUPS = [
@@ -182,7 +184,7 @@ def main():
     make_template()
     make_groups(rng)
     make_foreign_files()
-    print("Образцы записаны в", OUT)
+    print("Образцы записаны в", ROOT)
 
 
 if __name__ == "__main__":

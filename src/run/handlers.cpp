@@ -3,13 +3,14 @@
 #include <utility>
 
 #include "run/documents_tab.h"
+#include "run/social_report_tab.h"
 
 namespace tarvena::run {
 namespace {
 
 // One line per tab whose operation exists: {tab key, handler}.
 constexpr std::pair<std::string_view, TabHandler> kHandlers[] = {
-    {"", nullptr},
+    {"social_report", processing_social_report},
     {"generate_docs", processing_generate_docs},
 };
 
@@ -17,7 +18,7 @@ constexpr std::pair<std::string_view, TabHandler> kHandlers[] = {
 
 TabHandler find_handler(std::string_view tab_key) {
   for (const auto& [key, handler] : kHandlers) {
-    if (!key.empty() && key == tab_key) return handler;
+    if (key == tab_key) return handler;
   }
   return nullptr;
 }
