@@ -106,5 +106,20 @@ TEST(ErrorTest, WordAnywhereCaseSensitiveTextOnly) {
   EXPECT_FALSE(is_error(I(1)));
 }
 
+// Bytes that are not UTF-8 (a cell typed in another encoding, a damaged file) are kept as
+// they are by the trimming rules and never taken for white space.
+TEST(TrimAndSemicolon, StrayBytesAreNotSpaces) {
+  const std::vector<Case> cases = {
+      {T(" \x80 "), T("\x80")},
+      {T("\xd0"), T("\xd0")},
+      {T(" Ив\xd0 "), T("Ив\xd0")},
+      {T("\xe2\x80 "), T("\xe2\x80")},
+      {T("\xc2\xa0\xc2\xa0"), T("")},
+  };
+  for (const auto& c : cases) EXPECT_EQ(strip_if_string(c.input), c.expected);
+  EXPECT_EQ(processing_many_text(T("a\xff  b")), T("a\xff b"));
+  EXPECT_EQ(drop_space_symbols(T("a\xff b"), SpaceVariant::Egisso), T("a\xff" "b"));
+}
+
 }  // namespace
 }  // namespace tarvena::rules
