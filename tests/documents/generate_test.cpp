@@ -9,6 +9,8 @@
 #include "docx/docx_test_helpers.h"
 #include "documents/documents_fixtures.h"
 #include "documents/generate_docs.h"
+#include "docx/pdf_converter.h"
+#include "run/documents_tab.h"
 #include "support/test_support.h"
 
 namespace tarvena::documents {
@@ -248,6 +250,33 @@ TEST_F(Documents, FolderPathTooLongForAnyName) {
   data({{Cell("Иванов"), Cell(repeated("г", 200)), Cell()}});
   params.number_structure_folder = "2";
   EXPECT_EQ(errors(run(params)), std::vector<std::string>{std::string(messages::kLongPath)});
+}
+
+TEST_F(Documents, PdfPathOverTheLimitStopsBeforeAnyConversion) {
+  if (!docx::find_office_program()) GTEST_SKIP() << "LibreOffice missing";
+  templ();
+  const auto deep = out / std::string(100, 'p') / std::string(80, 'q');
+  std::filesystem::create_directories(deep);
+  params.path_to_end_folder_doc = to_utf8(deep);
+  data({{Cell("Короткое"), Cell("1"), Cell()}, {Cell(std::string(80, 'x')), Cell("2"), Cell()}});
+  params.mode_full = true;
+  EXPECT_EQ(errors(run(params)), std::vector<std::string>{std::string(messages::kPathNotFound)});
+  // The .docx made for the first row's PDF is not left behind.
+  EXPECT_TRUE(files_below(out).empty());
+}
+
+TEST(DocumentsTab, MissingSelectionIsReportedAndRecorded) {
+  testing::TempDir dir;
+  log::reset_for_tests();
+  log::configure(dir / "error.log");
+  run::TabInput input;
+  input.selections["name_file_template_doc"] = to_utf8(dir / "шаблон.docx");
+  input.selections["path_to_end_folder_doc"] = "";
+  CollectingReporter reporter;
+  run::processing_generate_docs(input, reporter);
+  EXPECT_EQ(reporter.texts(MessageKind::Error), std::vector<std::string>{std::string(messages::kMissingSelection)});
+  log::reset_for_tests();
+  EXPECT_NE(testing::read_file(dir / "error.log").find("AN ERROR HAS OCCURRED"), std::string::npos);
 }
 
 // Sets PATH for the life of the object.
