@@ -119,23 +119,28 @@ bool is_valid_utf8(std::string_view s) {
 }
 
 namespace {
-// ASCII and the basic Cyrillic block (U+0400–U+045F) map one to one in every locale, so names
-// and other Russian text need no round trip through ICU. Nothing for any other text.
+// ASCII and the basic Cyrillic block (U+0400–U+045F) map one to one in every locale, and a
+// Cyrillic letter keeps its two-byte length, so names and other Russian text are mapped in
+// place without a round trip through ICU. Nothing for any other text.
 std::optional<std::string> map_case_simple(std::string_view s, bool upper) {
-  std::string out;
-  out.reserve(s.size());
-  for (std::size_t pos = 0; pos < s.size();) {
-    char32_t c = next_code_point(s, pos);
-    if (c < 0x80) {
-      if (upper && c >= 'a' && c <= 'z') c -= 32;
-      if (!upper && c >= 'A' && c <= 'Z') c += 32;
-    } else if (c >= 0x400 && c <= 0x45F) {
-      if (upper && c >= 0x430) c -= c >= 0x450 ? 0x50 : 0x20;
-      if (!upper && c < 0x430) c += c < 0x410 ? 0x50 : 0x20;
-    } else {
-      return std::nullopt;
+  std::string out(s);
+  for (std::size_t i = 0; i < out.size(); ++i) {
+    const auto b0 = static_cast<unsigned char>(out[i]);
+    if (b0 < 0x80) {
+      if (upper && b0 >= 'a' && b0 <= 'z') out[i] = static_cast<char>(b0 - 32);
+      if (!upper && b0 >= 'A' && b0 <= 'Z') out[i] = static_cast<char>(b0 + 32);
+      continue;
     }
-    append_utf8(out, c);
+    if ((b0 != 0xD0 && b0 != 0xD1) || i + 1 == out.size()) return std::nullopt;
+    const auto b1 = static_cast<unsigned char>(out[i + 1]);
+    if ((b1 & 0xC0) != 0x80) return std::nullopt;
+    char32_t c = (static_cast<char32_t>(b0 & 0x1F) << 6) | (b1 & 0x3F);  // U+0400–U+047F
+    if (c > 0x45F) return std::nullopt;
+    if (upper && c >= 0x430) c -= c >= 0x450 ? 0x50 : 0x20;
+    if (!upper && c < 0x430) c += c < 0x410 ? 0x50 : 0x20;
+    out[i] = static_cast<char>(0xC0 | (c >> 6));
+    out[i + 1] = static_cast<char>(0x80 | (c & 0x3F));
+    ++i;
   }
   return out;
 }

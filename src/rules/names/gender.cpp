@@ -47,6 +47,21 @@ constexpr std::array<std::string_view, 9> kFemaleSurnameEndings = {"ова", "е
 constexpr std::array<std::string_view, 8> kMaleSurnameEndings = {"ов", "ев", "ёв", "ин",
                                                                  "ын", "ий", "ой", "ый"};
 
+// The last `count` characters of a word in lower case: endings are all the patronymic and
+// surname tests look at, and a short tail is lowered without allocating.
+std::string lower_tail(std::string_view word, std::size_t count) {
+  std::size_t start = word.size();
+  for (std::size_t i = 0; i < count && start > 0; ++i) {
+    do {
+      --start;
+    } while (start > 0 && (static_cast<unsigned char>(word[start]) & 0xC0) == 0x80);
+  }
+  return text::to_lower(word.substr(start));
+}
+
+// Longest ending that a patronymic or surname test compares («уулу», «ская»).
+constexpr std::size_t kLongestEnding = 4;
+
 bool ends_in_consonant(std::string_view lower) {
   constexpr std::u32string_view kConsonants = U"бвгджзйклмнпрстфхцчшщъь";
   const std::u32string letters = text::to_u32(lower);
@@ -85,7 +100,7 @@ std::optional<Gender> surname_gender(std::string_view lower) {
 }  // namespace
 
 std::optional<Gender> gender_by_patronymic(std::string_view patronymic) {
-  return patronymic_gender(text::to_lower(patronymic));
+  return patronymic_gender(lower_tail(patronymic, kLongestEnding));
 }
 
 std::optional<Gender> gender_by_first_name(std::string_view first_name, bool endings_too) {
@@ -94,13 +109,15 @@ std::optional<Gender> gender_by_first_name(std::string_view first_name, bool end
   return endings_too ? first_name_ending_gender(lower) : std::nullopt;
 }
 
-std::optional<Gender> gender_by_surname(std::string_view surname) { return surname_gender(text::to_lower(surname)); }
+std::optional<Gender> gender_by_surname(std::string_view surname) {
+  return surname_gender(lower_tail(surname, kLongestEnding));
+}
 
 Gender detect_gender(std::string_view surname, std::string_view first_name, std::string_view patronymic) {
-  if (auto g = patronymic_gender(text::to_lower(patronymic))) return *g;
+  if (auto g = gender_by_patronymic(patronymic)) return *g;
   const std::string first_lower = text::to_lower(first_name);
   if (auto g = known_first_name_gender(first_lower)) return *g;
-  if (auto g = surname_gender(text::to_lower(surname))) return *g;
+  if (auto g = gender_by_surname(surname)) return *g;
   if (auto g = first_name_ending_gender(first_lower)) return *g;
   return Gender::Androgynous;
 }
