@@ -62,7 +62,9 @@ bool write_error_workbook(const Table& source, const SheetNamer& naming, const s
 // "Дубликаты в каждой колонке {stamp}.xlsx" in `folder`: for each tested column, the rows
 // whose value occurs at least twice (empty cells count as one shared value), sorted by it
 // (empty last, ties in table order), after "№ строки дубликата " and with all source columns.
-// Written row by row; a single empty sheet when nothing is duplicated. Returns the file.
+// Written row by row; a single empty sheet when nothing is duplicated. Callers that shorten
+// the names pass NameChars::Streaming, as this workbook's names also lose control characters.
+// Returns the file.
 std::filesystem::path write_duplicates_workbook(const Table& source, const std::vector<std::string>& columns,
                                                 const SheetNamer& naming, const std::filesystem::path& folder,
                                                 std::string_view stamp);
