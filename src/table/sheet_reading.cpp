@@ -64,65 +64,40 @@ std::string raw_text_form(const xlsx::RawCell& raw) {
   return {};
 }
 
-// One column of the sheet being read, in fixed-size blocks: rows may come in any order,
-// nothing is copied as the column grows, and the finished column is moved out block by
-// block so that memory never holds the sheet twice.
-class ColumnBlocks {
+// One column of the sheet being read. Its cells are stored in the vector the table will
+// own, reserved from the size the sheet declares, so that the finished column is neither
+// copied nor grown step by step. Rows may come in any order.
+class BuildColumn {
  public:
-  static constexpr std::size_t kBlock = 4096;
-
-  // The cell of a row, allocating its block; `allocated` counts the cells allocated.
-  Cell& at(std::size_t row, std::size_t& allocated) {
-    const std::size_t block = row / kBlock;
-    if (block >= blocks_.size()) blocks_.resize(block + 1);
-    if (!blocks_[block]) {
-      blocks_[block] = std::make_unique<Cell[]>(kBlock);
-      allocated += kBlock;
+  // The cell of a row; `cells_in_use` counts the cells of all columns.
+  Cell& at(std::size_t row, std::size_t expected_rows, std::size_t& cells_in_use) {
+    if (cells_.capacity() == 0) cells_.reserve(expected_rows);
+    if (row >= cells_.size()) {
+      cells_in_use += row + 1 - cells_.size();
+      cells_.resize(row + 1);
     }
     end_ = std::max(end_, row + 1);
-    return blocks_[block][row % kBlock];
+    return cells_[row];
   }
 
-  Cell* find(std::size_t row) {
-    const std::size_t block = row / kBlock;
-    return block < blocks_.size() && blocks_[block] ? &blocks_[block][row % kBlock] : nullptr;
-  }
+  Cell* find(std::size_t row) { return row < cells_.size() ? &cells_[row] : nullptr; }
 
   // One past the last row that holds a value.
   std::size_t end() const { return end_; }
 
   void recompute_end() {
-    end_ = 0;
-    for (std::size_t block = blocks_.size(); block-- > 0 && end_ == 0;) {
-      if (!blocks_[block]) continue;
-      for (std::size_t i = kBlock; i-- > 0;) {
-        if (has_value(blocks_[block][i])) {
-          end_ = block * kBlock + i + 1;
-          break;
-        }
-      }
-    }
+    end_ = cells_.size();
+    while (end_ > 0 && !has_value(cells_[end_ - 1])) --end_;
   }
 
-  // The first `rows` cells, freeing the blocks as they are moved out.
+  // The first `rows` cells, padded with empty cells.
   std::vector<Cell> take(std::size_t rows) {
-    std::vector<Cell> cells;
-    cells.reserve(rows);
-    for (std::size_t block = 0; cells.size() < rows; ++block) {
-      const std::size_t count = std::min(kBlock, rows - cells.size());
-      if (block < blocks_.size() && blocks_[block]) {
-        std::move(blocks_[block].get(), blocks_[block].get() + count, std::back_inserter(cells));
-        blocks_[block].reset();
-      } else {
-        cells.resize(cells.size() + count);
-      }
-    }
-    blocks_.clear();
-    return cells;
+    cells_.resize(rows);
+    return std::move(cells_);
   }
 
  private:
-  std::vector<std::unique_ptr<Cell[]>> blocks_;
+  std::vector<Cell> cells_;
   std::size_t end_ = 0;
 };
 
@@ -153,9 +128,21 @@ class TableBuilder : public xlsx::SheetVisitor {
     }
     if (options_.header_only) return true;
     if (column >= columns_.size()) columns_.resize(column + 1);
-    columns_[column].at(raw.row - first_data_row_, allocated_) = convert(raw);
-    if (allocated_ > kMaxTableCells) too_large();
+    columns_[column].at(raw.row - first_data_row_, expected_rows_, cells_in_use_) = convert(raw);
+    if (cells_in_use_ > kMaxTableCells) too_large();
     return true;
+  }
+
+  // The size the sheet declares: the columns reserve room for its rows at once. Only a
+  // hint (files may declare more or fewer rows than they hold), bounded so that a hostile
+  // declaration reserves no more than the largest table read.
+  void dimension(const xlsx::CellRange& range) override {
+    const std::size_t rows = std::size_t{range.last_row} + 1;
+    if (rows <= first_data_row_) return;
+    const std::uint32_t first_col = std::max(range.first_column, first_column_);
+    const std::uint32_t last_col = std::min(range.last_column, last_column_);
+    const std::size_t width = last_col >= first_col ? last_col - first_col + 1 : 1;
+    expected_rows_ = std::min(rows - first_data_row_, kMaxTableCells / width);
   }
 
   void merged_area(const xlsx::CellRange& range) override {
@@ -283,8 +270,9 @@ class TableBuilder : public xlsx::SheetVisitor {
   std::size_t lead_width_ = 0;
   std::size_t lead_rows_ = 0;
   std::map<std::size_t, std::string> header_;
-  std::vector<ColumnBlocks> columns_;
-  std::size_t allocated_ = 0;
+  std::vector<BuildColumn> columns_;
+  std::size_t expected_rows_ = 0;
+  std::size_t cells_in_use_ = 0;
   std::size_t merge_budget_ = kMaxTableCells;
   bool extent_changed_ = false;
 };

@@ -144,6 +144,10 @@ class WorksheetHandler : public XmlHandler {
       ++phonetic_depth_;
     } else if (name == "sheetData") {
       in_data_ = true;
+    } else if (name == "dimension") {
+      CellRange range;
+      const char* ref = attributes.find("ref");
+      if (ref && parse_cell_range(ref, range)) visitor_.dimension(range);
     } else if (name == "mergeCell") {
       CellRange range;
       const char* ref = attributes.find("ref");
@@ -189,7 +193,16 @@ class WorksheetHandler : public XmlHandler {
   }
 
   void start_cell(const XmlAttributes& attributes) {
-    if (const char* r = attributes.find("r")) {
+    const char* r = nullptr;
+    const char* t = nullptr;
+    const char* s = nullptr;
+    attributes.for_each([&](std::string_view name, const char* value) {
+      if (name.size() != 1) return;
+      if (name[0] == 'r') r = value;
+      if (name[0] == 't') t = value;
+      if (name[0] == 's') s = value;
+    });
+    if (r) {
       const auto ref = parse_cell_ref(r);
       if (!ref) damaged(std::string("неверный адрес ячейки ") + r);
       cell_.row = ref->row;
@@ -201,8 +214,7 @@ class WorksheetHandler : public XmlHandler {
       cell_.column = next_column_;
     }
     next_column_ = cell_.column + 1;
-    type_ = cell_type(attributes.find("t"));
-    const char* s = attributes.find("s");
+    type_ = cell_type(t);
     style_ = s ? parse_unsigned<std::uint32_t>(s).value_or(0) : 0;
     value_.clear();
     value_seen_ = inline_seen_ = false;

@@ -73,8 +73,12 @@ struct XmlReader::Callbacks {
 // ---------------------------------------------------------------------------------------
 
 std::string_view local_name(const char* name) {
-  const char* colon = std::strchr(name, ':');
-  return colon ? std::string_view(colon + 1) : std::string_view(name);
+  const char* start = name;
+  const char* p = name;
+  for (; *p; ++p) {
+    if (*p == ':') start = p + 1;
+  }
+  return std::string_view(start, static_cast<std::size_t>(p - start));
 }
 
 const char* XmlAttributes::find(std::string_view name) const {

@@ -11,19 +11,24 @@
 
 namespace tarvena::xlsx {
 
+// A name without its namespace prefix ("x:row" -> "row").
+std::string_view local_name(const char* name);
+
 // The attributes of an element as expat gives them: name, value, name, value, …, null.
 class XmlAttributes {
  public:
   explicit XmlAttributes(const char** attributes) : attributes_(attributes) {}
   // The value of the attribute with this local name; nullptr when absent.
   const char* find(std::string_view local_name) const;
+  // Calls visit(local name, value) for each attribute: one pass where several are wanted.
+  template <typename Visit>
+  void for_each(Visit&& visit) const {
+    for (const char** a = attributes_; a && *a; a += 2) visit(local_name(a[0]), a[1]);
+  }
 
  private:
   const char** attributes_;
 };
-
-// A name without its namespace prefix ("x:row" -> "row").
-std::string_view local_name(const char* name);
 
 class XmlHandler {
  public:

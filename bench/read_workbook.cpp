@@ -1,0 +1,292 @@
+// Reading speed and memory of the .xlsx reader on a generated workbook of 100 000 rows ×
+// 30 columns (a third shared-string texts, a third numbers, a third dates): the bare time
+// of inflating the sheet part, the streaming parse alone, and whole reads into a Table as
+// text and typed, with the peak memory of each read.
+//
+//   bench_read_workbook [rows] [columns] [workbook]
+// A workbook path given and present is read instead of generating one (for profiling).
+#include <sys/wait.h>
+#include <unistd.h>
+#include <expat.h>
+#include <zip.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "table/sheet_reading.h"
+#include "xlsx/cell_ref.h"
+#include "xlsx/read_workbook.h"
+#include "xlsx/zip_reader.h"
+
+namespace fs = std::filesystem;
+using namespace tarvena;
+
+namespace {
+
+constexpr const char* kSheetPart = "xl/worksheets/sheet1.xml";
+
+// ---------------------------------------------------------------------------------------
+// Generating the workbook
+// ---------------------------------------------------------------------------------------
+
+const char* const kSurnames[] = {"Иванов", "Петрова", "Сидоров", "Кузнецова", "Смирнов", "Попова", "Васильев", "Новикова"};
+const char* const kNames[] = {"Иван", "Анна", "Пётр", "Мария", "Алексей", "Ольга", "Дмитрий", "Елена"};
+const char* const kPatronymics[] = {"Иванович", "Петровна", "Сергеевич", "Алексеевна", "Андреевич", "Павловна"};
+
+std::vector<std::string> make_strings(std::size_t count) {
+  std::vector<std::string> out;
+  for (std::size_t i = 0; i < count; ++i) {
+    out.push_back(std::string(kSurnames[i % 8]) + " " + kNames[i / 8 % 8] + " " + kPatronymics[i / 64 % 6] + " " +
+                  std::to_string(i));
+  }
+  return out;
+}
+
+std::string shared_strings_xml(const std::vector<std::string>& strings) {
+  std::string xml =
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?><sst xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">";
+  for (const auto& s : strings) xml += "<si><t>" + s + "</t></si>";
+  return xml + "</sst>";
+}
+
+std::string sheet_xml(std::size_t rows, std::size_t columns, std::size_t string_count) {
+  std::string xml =
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?><worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/"
+      "2006/main\"><dimension ref=\"A1:" +
+      xlsx::cell_ref(static_cast<std::uint32_t>(rows), static_cast<std::uint32_t>(columns - 1)) +
+      "\"/><sheetData><row r=\"1\">";
+  for (std::size_t c = 0; c < columns; ++c) {
+    xml += "<c r=\"" + xlsx::cell_ref(0, static_cast<std::uint32_t>(c)) + "\" t=\"inlineStr\"><is><t>Столбец_" +
+           std::to_string(c) + "</t></is></c>";
+  }
+  xml += "</row>";
+  std::uint64_t seed = 12345;
+  for (std::size_t r = 1; r <= rows; ++r) {
+    xml += "<row r=\"" + std::to_string(r + 1) + "\">";
+    for (std::size_t c = 0; c < columns; ++c) {
+      seed = seed * 6364136223846793005ULL + 1442695040888963407ULL;
+      const std::uint64_t random = seed >> 33;
+      const std::string ref = xlsx::cell_ref(static_cast<std::uint32_t>(r), static_cast<std::uint32_t>(c));
+      if (c % 3 == 0) {
+        xml += "<c r=\"" + ref + "\" t=\"s\"><v>" + std::to_string(random % string_count) + "</v></c>";
+      } else if (c % 3 == 1) {
+        const std::string number =
+            random % 2 ? std::to_string(10000000000ULL + random % 90000000000ULL) : std::to_string(random % 1000) + ".25";
+        xml += "<c r=\"" + ref + "\"><v>" + number + "</v></c>";
+      } else {
+        xml += "<c r=\"" + ref + "\" s=\"1\"><v>" + std::to_string(30000 + random % 15000) + "</v></c>";
+      }
+    }
+    xml += "</row>";
+  }
+  return xml + "</sheetData></worksheet>";
+}
+
+// The parts' contents, kept until the archive is written.
+std::vector<std::string> g_parts;
+
+void add_part(zip_t* archive, const char* name, std::string content) {
+  g_parts.push_back(std::move(content));
+  zip_source_t* source = zip_source_buffer(archive, g_parts.back().data(), g_parts.back().size(), 0);
+  if (!source || zip_file_add(archive, name, source, ZIP_FL_ENC_UTF_8) < 0) {
+    std::fprintf(stderr, "cannot add %s\n", name);
+    std::exit(1);
+  }
+}
+
+void write_workbook(const fs::path& path, std::size_t rows, std::size_t columns) {
+  g_parts.reserve(8);
+  int error = 0;
+  zip_t* archive = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+  const std::string ns = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
+  add_part(archive, "[Content_Types].xml",
+           "<?xml version=\"1.0\"?><Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
+           "<Default Extension=\"xml\" ContentType=\"application/xml\"/></Types>");
+  add_part(archive, "_rels/.rels",
+           "<?xml version=\"1.0\"?><Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+           "<Relationship Id=\"rId1\" Type=\"" + ns + "/officeDocument\" Target=\"xl/workbook.xml\"/></Relationships>");
+  add_part(archive, "xl/workbook.xml",
+           "<?xml version=\"1.0\"?><workbook xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
+           "xmlns:r=\"" + ns + "\"><sheets><sheet name=\"Данные\" sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>");
+  add_part(archive, "xl/_rels/workbook.xml.rels",
+           "<?xml version=\"1.0\"?><Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+           "<Relationship Id=\"rId1\" Type=\"" + ns + "/worksheet\" Target=\"worksheets/sheet1.xml\"/>"
+           "<Relationship Id=\"rId2\" Type=\"" + ns + "/sharedStrings\" Target=\"sharedStrings.xml\"/>"
+           "<Relationship Id=\"rId3\" Type=\"" + ns + "/styles\" Target=\"styles.xml\"/></Relationships>");
+  add_part(archive, "xl/styles.xml",
+           "<?xml version=\"1.0\"?><styleSheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">"
+           "<cellXfs count=\"2\"><xf numFmtId=\"0\"/><xf numFmtId=\"14\" applyNumberFormat=\"1\"/></cellXfs></styleSheet>");
+  const std::size_t string_count = rows / 4 + 1;
+  add_part(archive, "xl/sharedStrings.xml", shared_strings_xml(make_strings(string_count)));
+  add_part(archive, kSheetPart, sheet_xml(rows, columns, string_count));
+  if (zip_close(archive) != 0) {
+    std::fprintf(stderr, "cannot write %s\n", path.c_str());
+    std::exit(1);
+  }
+}
+
+// Generates in a child process, so that the generator's memory does not count as the
+// reader's peak.
+void generate(const fs::path& path, std::size_t rows, std::size_t columns) {
+  const pid_t child = fork();
+  if (child == 0) {
+    write_workbook(path, rows, columns);
+    _exit(0);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) std::exit(1);
+}
+
+// ---------------------------------------------------------------------------------------
+// Measuring
+// ---------------------------------------------------------------------------------------
+
+long status_kb(const char* field) {
+  std::ifstream in("/proc/self/status");
+  std::string line;
+  const std::string key = std::string(field) + ":";
+  while (std::getline(in, line)) {
+    if (line.rfind(key, 0) == 0) return std::atol(line.c_str() + key.size());
+  }
+  return -1;
+}
+
+// Resets the peak resident size to the current one (Linux 4.0 and later).
+void reset_peak() { std::ofstream("/proc/self/clear_refs") << "5"; }
+
+struct Timing {
+  double wall = 0;
+  double cpu = 0;  // this process's processor time: steadier than wall time on a busy machine
+};
+
+double cpu_now() {
+  timespec ts{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+  return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) / 1e9;
+}
+
+Timing time_of(const std::function<void()>& body) {
+  const auto start = std::chrono::steady_clock::now();
+  const double cpu_start = cpu_now();
+  body();
+  return {std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), cpu_now() - cpu_start};
+}
+
+// Runs one measurement in a child process of its own, so that memory freed by an earlier
+// one does not hide this one's peak.
+void in_child(const std::function<void()>& body) {
+  std::fflush(stdout);
+  const pid_t child = fork();
+  if (child == 0) {
+    body();
+    std::fflush(stdout);
+    _exit(0);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+}
+
+// The heap a table's cells hold: the cell array and the characters of long texts.
+std::size_t table_bytes(const Table& table) {
+  std::size_t bytes = 0;
+  for (const auto& column : table.columns()) {
+    bytes += column.cells.capacity() * sizeof(Cell);
+    for (const auto& cell : column.cells) {
+      if (cell.is_text() && cell.as_text().capacity() > 15) bytes += (cell.as_text().capacity() + 1 + 15) / 16 * 16;
+    }
+  }
+  return bytes;
+}
+
+struct CellCounter : xlsx::SheetVisitor {
+  bool cell(const xlsx::RawCell&) override {
+    ++cells;
+    return true;
+  }
+  std::size_t cells = 0;
+};
+
+void measure_inflate(const fs::path& path) {
+  std::size_t inflated = 0;
+  const Timing t = time_of([&] {
+    xlsx::ZipReader zip(path);
+    xlsx::ZipEntryStream stream = zip.open(kSheetPart);
+    std::vector<char> buffer(256 * 1024);
+    while (const std::size_t n = stream.read(buffer.data(), buffer.size())) inflated += n;
+  });
+  std::printf("inflate sheet part   %6.3f s (cpu %6.3f s)  %6.1f MB/s  sheet part %.1f MB\n", t.wall, t.cpu,
+              static_cast<double>(inflated) / (1 << 20) / t.cpu, static_cast<double>(inflated) / (1 << 20));
+}
+
+// Expat alone on the sheet part, without handlers: the floor of any expat-based reader.
+void measure_expat(const fs::path& path) {
+  const Timing t = time_of([&] {
+    xlsx::ZipReader zip(path);
+    xlsx::ZipEntryStream stream = zip.open(kSheetPart);
+    XML_Parser parser = XML_ParserCreate(nullptr);
+    for (;;) {
+      void* buffer = XML_GetBuffer(parser, 256 * 1024);
+      const std::size_t n = stream.read(static_cast<char*>(buffer), 256 * 1024);
+      if (XML_ParseBuffer(parser, static_cast<int>(n), n == 0) != XML_STATUS_OK || n == 0) break;
+    }
+    XML_ParserFree(parser);
+  });
+  std::printf("inflate + bare expat %6.3f s (cpu %6.3f s)\n", t.wall, t.cpu);
+}
+
+void measure_parse(const fs::path& path) {
+  CellCounter counter;
+  const Timing t = time_of([&] {
+    xlsx::WorkbookReader book(path);
+    book.read_sheet(0, counter);
+  });
+  std::printf("inflate + parse      %6.3f s (cpu %6.3f s)  %5.2f M cells/s\n", t.wall, t.cpu,
+              static_cast<double>(counter.cells) / t.cpu / 1e6);
+}
+
+void measure_read(const fs::path& path, ReadMode mode, const char* label) {
+  ReadOptions options;
+  options.mode = mode;
+  const long base_kb = status_kb("VmRSS");
+  reset_peak();
+  Table table;
+  const Timing t = time_of([&] { table = read_sheet(path, options); });
+  const long peak_kb = status_kb("VmHWM");
+  const double table_mb = static_cast<double>(table_bytes(table)) / (1 << 20);
+  const double cells = static_cast<double>(table.row_count() * table.column_count());
+  std::printf("read as %-5s        %6.3f s (cpu %6.3f s)  %5.2f M cells/s  peak %6.1f MB  table %6.1f MB\n", label,
+              t.wall, t.cpu, cells / t.cpu / 1e6, static_cast<double>(peak_kb - base_kb) / 1024, table_mb);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::size_t rows = argc > 1 ? std::strtoul(argv[1], nullptr, 10) : 100000;
+  const std::size_t columns = argc > 2 ? std::strtoul(argv[2], nullptr, 10) : 30;
+  const fs::path folder = fs::temp_directory_path() / ("tarvena-bench-" + std::to_string(getpid()));
+  fs::create_directories(folder);
+  const bool reuse = argc > 3 && fs::exists(argv[3]);
+  const fs::path path = reuse ? fs::path(argv[3]) : argc > 3 ? fs::path(argv[3]) : folder / "большая.xlsx";
+  const Timing generated = time_of([&] {
+    if (!reuse) generate(path, rows, columns);
+  });
+  std::printf("workbook: %zu rows × %zu columns, %.1f MB on disk (generated in %.1f s)\n", rows, columns,
+              static_cast<double>(fs::file_size(path)) / (1 << 20), generated.wall);
+  // TARVENA_BENCH_ONLY=inflate|expat|parse|text|typed runs one measurement (for profiling).
+  const char* only = std::getenv("TARVENA_BENCH_ONLY");
+  auto wanted = [&](const char* name) { return !only || std::string(only) == name; };
+  if (wanted("inflate")) in_child([&] { measure_inflate(path); });
+  if (wanted("expat")) in_child([&] { measure_expat(path); });
+  if (wanted("parse")) in_child([&] { measure_parse(path); });
+  if (wanted("text")) in_child([&] { measure_read(path, ReadMode::Text, "text"); });
+  if (wanted("typed")) in_child([&] { measure_read(path, ReadMode::Typed, "typed"); });
+  fs::remove_all(folder);
+  return 0;
+}
