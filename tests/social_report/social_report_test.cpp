@@ -6,6 +6,7 @@
 #include "base/clock.h"
 #include "base/paths.h"
 #include "reports/social_report.h"
+#include "run/social_report_tab.h"
 #include "support/test_support.h"
 #include "table/sheet_reading.h"
 #include "table/writers.h"
@@ -228,3 +229,42 @@ TEST(SocialReport, WholeRunWritesItsFilesAndLeavesInputsAlone) {
 
 }  // namespace
 }  // namespace tarvena
+
+namespace tarvena::run {
+namespace {
+
+TEST(SocialReportTab, HandlerChecksInOrder) {
+  struct Case {
+    const char* date;
+    std::map<std::string, std::string, std::less<>> selections;
+    const char* message;
+  } cases[] = {
+      {"", {}, "Выберите файл с параметрами,папку с данными, конечную папку"},
+      {"31.02.2024", {}, "Введено некорректное значение даты.\nВведите дату в формате: ДД.ММ.ГГГГ например 14.06.2024"},
+      {"   ", {}, "Введено некорректное значение даты.\nВведите дату в формате: ДД.ММ.ГГГГ например 14.06.2024"},
+      {"", {{"data_folder", "/tmp/a"}, {"out_folder", "/tmp/a"}}, "Выберите разные папки в качестве исходной и конечной"},
+      {"", {{"data_folder", "/tmp/a"}, {"out_folder", "/tmp/b"}},
+       "Выберите файл с параметрами,папку с данными, конечную папку"},
+  };
+  for (const auto& c : cases) {
+    TabInput input;
+    input.entries["date"] = c.date;
+    input.selections = c.selections;
+    CollectingReporter reporter;
+    processing_social_report(input, reporter);
+    EXPECT_EQ(reporter.texts(MessageKind::Error), (std::vector<std::string>{c.message})) << c.date;
+  }
+}
+
+TEST(SocialReportTab, CancelledDialogsReachTheOperation) {
+  // A cancelled dialog stores "", which counts as chosen: the run itself then fails on it.
+  TabInput input;
+  input.selections = {{"template", ""}, {"data_folder", ""}, {"out_folder", "/nonexistent-out"}};
+  CollectingReporter reporter;
+  processing_social_report(input, reporter);
+  EXPECT_EQ(reporter.texts(MessageKind::Error),
+            (std::vector<std::string>{"Эталонный файл поврежден, скачайте заново или пересохраните его с помощью Excel"}));
+}
+
+}  // namespace
+}  // namespace tarvena::run
