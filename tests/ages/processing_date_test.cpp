@@ -127,6 +127,19 @@ TEST(ProccessingDate, EveryoneSeventeenGivesOneRowIn1Po) {
   EXPECT_EQ(rows, (Rows{{"", "Количество"}, {"Один_ПО", ""}, {"17 лет", "3"}}));
 }
 
+TEST(ProccessingDate, TableWithoutRowsGivesSummariesOfTwoHeaderRows) {
+  testing::TempDir dir;
+  FixedClockScope clock(DateTime::from_parts({2024, 9, 1, 8, 30, 0}));
+  CollectingReporter reporter;
+  const auto result =
+      proccessing_date(reference(), "Дата_рождения", Table({"ФИО", "Дата_рождения"}), dir.path(), reporter);
+  ASSERT_TRUE(result.has_value());
+  EXPECT_EQ(result->column_count(), 2u + 9u);
+  const auto file = dir.path() / to_path("Свод по возрастам от 08_30_00.xlsx");
+  EXPECT_EQ(list_sheets(file).size(), 8u);
+  EXPECT_EQ(sheet_rows(file, "Свод по месяцам"), (Rows{{"", "Количество"}, {"Название_месяца_рождения", ""}}));
+}
+
 TEST(ProccessingDate, FailuresShowTheirMessageAndReturnNothing) {
   struct Case {
     std::string label;
