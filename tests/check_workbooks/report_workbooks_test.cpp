@@ -137,7 +137,7 @@ TEST(CountsWorkbook, SheetsNumberedByPosition) {
 
 TEST(MixingWorkbook, ReportsOnlyShortenedNameSortedWithRowNumbers) {
   TempDir dir;
-  const std::string column = "Наименование организации";  // 24 characters, spaces inside
+  const std::string column = "Полное наименование школы";  // 25 characters, spaces inside
   Table source({"ФИО", column});
   for (const char* org : {"Колледж", "Кoлледж связи", "Школа", "Aгентство"}) {
     source.append_row({"Иванов", rules::check_mixing(Cell(org))});
@@ -145,8 +145,8 @@ TEST(MixingWorkbook, ReportsOnlyShortenedNameSortedWithRowNumbers) {
   const fs::path file = write_mixing_workbook(source, dir.path(), kStamp);
   EXPECT_EQ(file, dir / "Смешения русских и английских букв в словах 10_00_00.xlsx");
 
-  EXPECT_EQ(list_sheets(file), names({"Наименование_организ"}));
-  const Table sheet = read_back(file, "Наименование_организ");
+  EXPECT_EQ(list_sheets(file), names({"Полное_наименование_"}));
+  const Table sheet = read_back(file, "Полное_наименование_");
   EXPECT_EQ(sheet.column_names(), names({"№ строки смешения ", "ФИО", column}));
   // Sorted by the report texts: after the same beginning, Latin «A» comes before «К».
   EXPECT_EQ(texts_of(sheet, 0), names({"5", "3"}));
