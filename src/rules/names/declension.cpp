@@ -1,7 +1,6 @@
 #include "rules/names/declension.h"
 
 #include <algorithm>
-#include <vector>
 
 #include "base/utf8.h"
 
@@ -43,6 +42,14 @@ bool starts_with_capital(std::string_view word) {
   return text::to_lower(first) != first;
 }
 
+}  // namespace
+
+std::string matching_form(std::string_view word) {
+  std::string lower = text::to_lower(word);
+  if (lower.find("ё") != std::string::npos) lower = text::replace_all(lower, "ё", "е");
+  return lower;
+}
+
 std::vector<std::string_view> split_at_hyphens(std::string_view word) {
   std::vector<std::string_view> parts;
   std::size_t start = 0;
@@ -51,14 +58,6 @@ std::vector<std::string_view> split_at_hyphens(std::string_view word) {
   }
   parts.push_back(word.substr(start));
   return parts;
-}
-
-}  // namespace
-
-std::string matching_form(std::string_view word) {
-  std::string lower = text::to_lower(word);
-  if (lower.find("ё") != std::string::npos) lower = text::replace_all(lower, "ё", "е");
-  return lower;
 }
 
 const Rule* find_rule(NamePart part, Gender gender, std::string_view lower_word, bool first_of_compound) {

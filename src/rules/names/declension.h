@@ -7,6 +7,7 @@
 #include <array>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "rules/names/rules_data.h"
 
@@ -21,6 +22,9 @@ std::string matching_form(std::string_view word);
 // `first_of_compound` says the word is the first part of a hyphenated name, where the rules
 // tagged "first_word" apply (and only there).
 const Rule* find_rule(NamePart part, Gender gender, std::string_view lower_word, bool first_of_compound);
+
+// The parts of a word between hyphens (one part when it has none).
+std::vector<std::string_view> split_at_hyphens(std::string_view word);
 
 // Applies one modifier to a word: drops its last characters and appends the ending.
 std::string apply_modifier(std::string_view word, const Modifier& modifier);

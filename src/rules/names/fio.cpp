@@ -13,16 +13,6 @@ namespace {
 constexpr std::size_t kInitialsFormCount = 4;
 using InitialsForms = std::array<std::string, kInitialsFormCount>;
 
-std::vector<std::string_view> split_at(std::string_view text, char separator) {
-  std::vector<std::string_view> parts;
-  std::size_t start = 0;
-  for (std::size_t pos; (pos = text.find(separator, start)) != std::string_view::npos; start = pos + 1) {
-    parts.push_back(text.substr(start, pos - start));
-  }
-  parts.push_back(text.substr(start));
-  return parts;
-}
-
 CaseForms same_in_every_case(std::string_view text) {
   CaseForms forms;
   forms.fill(std::string(text));
@@ -108,7 +98,7 @@ std::vector<std::string_view> split_words(std::string_view text) {
 }
 
 CaseForms case_lastname_forms(std::string_view surname, Gender gender) {
-  const auto parts = split_at(surname, '-');
+  const auto parts = split_at_hyphens(surname);
   if (parts.size() == 1) return inflect_word(NamePart::LastName, gender, surname);
   if (parts.size() > 2) return same_in_every_case(kNotDeclined);
   const CaseForms first = inflect_word(NamePart::LastName, gender, text::capitalize(parts[0]), true);
@@ -123,7 +113,7 @@ std::string case_lastname(std::string_view surname, Gender gender, GrammaticalCa
 }
 
 std::string capitalize_double_name(std::string_view name) {
-  const auto parts = split_at(name, '-');
+  const auto parts = split_at_hyphens(name);
   if (parts.size() == 1) return std::string(name);
   if (parts.size() > 2) return std::string(kNotDeclined);
   return text::capitalize(parts[0]) + "-" + text::capitalize(parts[1]);
