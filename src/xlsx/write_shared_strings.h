@@ -3,28 +3,38 @@
 #pragma once
 
 #include <cstdint>
-#include <cstdio>
-#include <deque>
 #include <string>
 #include <string_view>
-#include <unordered_map>
+#include <vector>
 
 namespace tarvena::xlsx {
 
+class DeflatedFile;
+
+// All texts live in one buffer and are found through an open-addressing index, so that a
+// hundred thousand distinct texts cost a few large allocations rather than one each.
 class SharedStringTable {
  public:
   // The index of a text, adding it when new.
   std::uint32_t intern(std::string_view text);
-  std::string_view text(std::uint32_t index) const { return texts_[index]; }
-  std::size_t size() const { return texts_.size(); }
-  bool empty() const { return texts_.empty(); }
+  std::string_view text(std::uint32_t index) const;
+  std::size_t size() const { return ends_.size(); }
+  bool empty() const { return ends_.empty(); }
 
-  // Writes the part into `file` (a temporary file), in index order.
-  void write_part(std::FILE* file) const;
+  // Writes the part, in index order.
+  void write_part(DeflatedFile& file) const;
 
  private:
-  std::deque<std::string> texts_;  // a deque keeps the texts in place for the index's views
-  std::unordered_map<std::string_view, std::uint32_t> index_;
+  struct Slot {
+    std::uint32_t hash = 0;
+    std::uint32_t index = kEmpty;  // kEmpty: a free slot
+  };
+  static constexpr std::uint32_t kEmpty = UINT32_MAX;
+  void grow();
+
+  std::string pool_;
+  std::vector<std::size_t> ends_;  // end of each text in the pool
+  std::vector<Slot> slots_;        // size a power of two, at most half full
 };
 
 }  // namespace tarvena::xlsx

@@ -12,6 +12,7 @@ namespace tarvena::xlsx {
 namespace {
 
 constexpr std::uint32_t kFirstCustomFormat = 164;
+constexpr std::size_t kMaxFormats = 64000;  // Excel's limit
 
 // The number formats every spreadsheet program knows by id.
 const std::map<std::string, std::uint32_t, std::less<>>& builtin_formats() {
@@ -246,6 +247,7 @@ StyleId StyleRegistry::add(const Style& style) {
   }
 
   if (const auto found = format_index_.find(xml); found != format_index_.end()) return found->second;
+  if (formats_.size() >= kMaxFormats) throw std::length_error("a workbook holds at most 64000 cell formats");
   const auto id = static_cast<StyleId>(formats_.size());
   format_index_.emplace(std::move(xml), id);
   formats_.push_back(std::move(format));

@@ -92,7 +92,8 @@ class StyleRegistry {
   StyleRegistry();
 
   // Registers a format (an equal one is reused). Throws std::invalid_argument for a colour
-  // that is not 6 or 8 hexadecimal digits (6 digits are stored with alpha 00, as Excel does).
+  // that is not 6 or 8 hexadecimal digits (6 digits are stored with alpha 00, as Excel does),
+  // std::length_error beyond Excel's 64 000 formats.
   StyleId add(const Style& style);
   const Style& style(StyleId id) const { return formats_.at(id).style; }
   std::size_t size() const { return formats_.size(); }

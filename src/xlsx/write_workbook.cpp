@@ -30,7 +30,6 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr std::size_t kMaxSheetNameLength = 31;
-constexpr int kSheetCompression = 1;  // sheets are large and compress well even at the fastest level
 
 std::string workbook_xml(const std::vector<std::unique_ptr<Worksheet>>& sheets) {
   std::string out(kXmlDeclaration);
@@ -51,14 +50,6 @@ std::string workbook_xml(const std::vector<std::unique_ptr<Worksheet>>& sheets) 
   out += "</sheets></workbook>";
   return out;
 }
-
-// Closes a temporary file when the save ends, however it ends.
-struct FileCloser {
-  std::FILE* file = nullptr;
-  ~FileCloser() {
-    if (file) std::fclose(file);
-  }
-};
 
 // The error kind of a failed save, by the system's reason.
 [[noreturn]] void throw_save_error(const std::error_code& code, const fs::path& file, const std::string& detail) {
@@ -125,22 +116,24 @@ void write_package(const fs::path& target, std::vector<std::unique_ptr<Worksheet
   zip.add("xl/_rels/workbook.xml.rels", workbook_relationships_xml(sheets.size(), has_strings));
   zip.add("xl/styles.xml", styles.xml());
 
-  FileCloser shared_strings;
+  // Each large part: the XML before its rows, the rows (deflated already), the XML after.
+  const auto add_part = [&zip](const std::string& name, std::string_view head, CompressedPiece rows,
+                               std::string_view tail) {
+    std::vector<CompressedPiece> pieces;
+    pieces.push_back(compress_piece(head, false));
+    pieces.push_back(std::move(rows));
+    pieces.push_back(compress_piece(tail, true));
+    zip.add_compressed(name, std::move(pieces));
+  };
+  std::unique_ptr<DeflatedFile> shared_strings;  // lives until the archive is written
   if (has_strings) {
-    shared_strings.file = std::tmpfile();
-    if (!shared_strings.file) throw FileError("cannot create a temporary file for the shared strings");
-    strings.write_part(shared_strings.file);
-    std::vector<ZipWriter::Piece> pieces(1);
-    pieces[0].file = shared_strings.file;
-    zip.add("xl/sharedStrings.xml", std::move(pieces), kSheetCompression);
+    shared_strings = std::make_unique<DeflatedFile>();
+    strings.write_part(*shared_strings);
+    add_part("xl/sharedStrings.xml", {}, shared_strings->piece(), {});
   }
   for (std::size_t i = 0; i < sheets.size(); ++i) {
     Worksheet::Part part = sheets[i]->finish_part(i == 0);
-    std::vector<ZipWriter::Piece> pieces(3);
-    pieces[0].text = std::move(part.head);
-    pieces[1].file = part.rows;
-    pieces[2].text = std::move(part.tail);
-    zip.add("xl/worksheets/sheet" + std::to_string(i + 1) + ".xml", std::move(pieces), kSheetCompression);
+    add_part("xl/worksheets/sheet" + std::to_string(i + 1) + ".xml", part.head, std::move(part.rows), part.tail);
   }
   zip.close();
 }

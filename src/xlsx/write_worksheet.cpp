@@ -11,10 +11,11 @@
 
 namespace tarvena::xlsx {
 
-// One stored cell of an in-memory sheet: 24 bytes, texts held by the shared strings.
+// One stored cell of an in-memory sheet: 16 bytes, texts held by the shared strings.
+// Columns fit 16 bits (at most 16 384) and so do styles (Excel allows 64 000 formats).
 struct Worksheet::Stored {
-  std::uint32_t column = 0;
-  StyleId style = kDefaultStyle;
+  std::uint16_t column = 0;
+  std::uint16_t style = kDefaultStyle;
   CellKind kind = CellKind::Blank;
   union {
     std::int64_t integer;  // integers, and the microseconds of date-times and times
@@ -24,7 +25,6 @@ struct Worksheet::Stored {
   };
   Stored() : integer(0) {}
 };
-
 struct Worksheet::Row {
   std::uint32_t index = 0;
   std::vector<Stored> cells;
@@ -42,18 +42,6 @@ const std::string& letters_of(std::uint32_t column) {
   static thread_local std::vector<std::string> cache;
   while (cache.size() <= column) cache.push_back(column_letters(static_cast<std::uint32_t>(cache.size())));
   return cache[column];
-}
-
-std::FILE* new_temporary_file() {
-  std::FILE* file = std::tmpfile();
-  if (!file) throw FileError("cannot create a temporary file for a sheet");
-  return file;
-}
-
-void write_all(std::FILE* file, const std::string& data) {
-  if (!data.empty() && std::fwrite(data.data(), 1, data.size(), file) != data.size()) {
-    throw FileError("cannot write a temporary file for a sheet");
-  }
 }
 
 // Appends one <c> element; `text` is written inline (streaming), otherwise a text cell
@@ -123,9 +111,7 @@ std::string row_number_text(std::uint32_t row) {
 Worksheet::Worksheet(std::string name, SheetMode mode, StyleRegistry& styles, SharedStringTable& strings)
     : name_(std::move(name)), mode_(mode), styles_(styles), strings_(strings) {}
 
-Worksheet::~Worksheet() {
-  if (file_) std::fclose(file_);
-}
+Worksheet::~Worksheet() = default;
 
 void Worksheet::check_position(std::uint32_t row, std::uint32_t col) const {
   if (row >= kMaxRows || col >= kMaxColumns) {
@@ -138,6 +124,11 @@ void Worksheet::require_in_memory(const char* what) const {
 }
 
 StyleId Worksheet::add_style(const Style& style) { return styles_.add(style); }
+
+std::uint16_t Worksheet::checked_style(StyleId style) const {
+  if (style >= styles_.size()) throw std::out_of_range("unknown style " + std::to_string(style));
+  return static_cast<std::uint16_t>(style);
+}
 
 const Worksheet::Stored* Worksheet::find(std::uint32_t row, std::uint32_t col) const {
   const auto r = std::lower_bound(rows_.begin(), rows_.end(), row, [](const Row& a, std::uint32_t i) { return a.index < i; });
@@ -160,14 +151,17 @@ void Worksheet::put(std::uint32_t row, std::uint32_t col, const Stored& cell) {
   // Rows and cells usually come in order: append without searching.
   auto r = rows_.end();
   if (rows_.empty() || rows_.back().index < row) {
+    // A new row is usually as wide as the one before it: one allocation instead of many.
+    const std::size_t expected = rows_.empty() ? 0 : rows_.back().cells.size();
     rows_.push_back(Row{row, {}});
     r = rows_.end() - 1;
+    r->cells.reserve(expected);
   } else {
     r = std::lower_bound(rows_.begin(), rows_.end(), row, [](const Row& a, std::uint32_t i) { return a.index < i; });
     if (r->index != row) r = rows_.insert(r, Row{row, {}});
   }
   Stored stored = cell;
-  stored.column = col;
+  stored.column = static_cast<std::uint16_t>(col);
   auto& cells = r->cells;
   if (cells.empty() || cells.back().column < col) {
     cells.push_back(stored);
@@ -202,22 +196,16 @@ void Worksheet::stream_cell(std::uint32_t row, std::uint32_t col, const Stored& 
   if (buffer_.size() >= kFlushSize) flush_buffer();
 }
 
-std::FILE* Worksheet::rows_file() {
-  if (!file_) file_ = new_temporary_file();
-  return file_;
-}
-
 void Worksheet::flush_buffer() {
-  std::FILE* file = rows_file();
-  std::fseek(file, 0, SEEK_END);
-  write_all(file, buffer_);
+  if (!rows_file_) rows_file_ = std::make_unique<DeflatedFile>();
+  rows_file_->write(buffer_);
   buffer_.clear();
 }
 
 void Worksheet::write_text(std::uint32_t row, std::uint32_t col, std::string_view text, StyleId style) {
   Stored cell;
   cell.kind = CellKind::Text;
-  cell.style = style;
+  cell.style = checked_style(style);
   if (streaming()) {
     check_position(row, col);
     stream_cell(row, col, cell, text);
@@ -231,7 +219,7 @@ void Worksheet::write_text(std::uint32_t row, std::uint32_t col, std::string_vie
 void Worksheet::write_integer(std::uint32_t row, std::uint32_t col, std::int64_t value, StyleId style) {
   Stored cell;
   cell.kind = CellKind::Integer;
-  cell.style = style;
+  cell.style = checked_style(style);
   cell.integer = value;
   put(row, col, cell);
 }
@@ -243,7 +231,7 @@ void Worksheet::write_number(std::uint32_t row, std::uint32_t col, double value,
   if (std::isinf(value)) return write_text(row, col, value > 0 ? "inf" : "-inf", style);
   Stored cell;
   cell.kind = CellKind::Real;
-  cell.style = style;
+  cell.style = checked_style(style);
   cell.real = value;
   put(row, col, cell);
 }
@@ -251,7 +239,7 @@ void Worksheet::write_number(std::uint32_t row, std::uint32_t col, double value,
 void Worksheet::write_datetime(std::uint32_t row, std::uint32_t col, DateTime value, StyleId style) {
   Stored cell;
   cell.kind = CellKind::DateTime;
-  cell.style = styles_.for_datetime(style);
+  cell.style = checked_style(styles_.for_datetime(style));
   cell.integer = value.micros();
   put(row, col, cell);
 }
@@ -259,7 +247,7 @@ void Worksheet::write_datetime(std::uint32_t row, std::uint32_t col, DateTime va
 void Worksheet::write_time(std::uint32_t row, std::uint32_t col, TimeOfDay value, StyleId style) {
   Stored cell;
   cell.kind = CellKind::Time;
-  cell.style = styles_.for_time(style);
+  cell.style = checked_style(styles_.for_time(style));
   cell.integer = value.micros();
   put(row, col, cell);
 }
@@ -267,7 +255,7 @@ void Worksheet::write_time(std::uint32_t row, std::uint32_t col, TimeOfDay value
 void Worksheet::write_bool(std::uint32_t row, std::uint32_t col, bool value, StyleId style) {
   Stored cell;
   cell.kind = CellKind::Bool;
-  cell.style = style;
+  cell.style = checked_style(style);
   cell.logical = value;
   put(row, col, cell);
 }
@@ -284,7 +272,7 @@ void Worksheet::write_blank(std::uint32_t row, std::uint32_t col, StyleId style)
   }
   Stored cell;
   cell.kind = CellKind::Blank;
-  cell.style = style;
+  cell.style = checked_style(style);
   put(row, col, cell);
 }
 
@@ -311,9 +299,9 @@ void Worksheet::set_style(std::uint32_t row, std::uint32_t col, StyleId style) {
     return;
   }
   switch (cell->kind) {
-    case CellKind::DateTime: cell->style = styles_.for_datetime(style); break;
-    case CellKind::Time: cell->style = styles_.for_time(style); break;
-    default: cell->style = style; break;
+    case CellKind::DateTime: cell->style = checked_style(styles_.for_datetime(style)); break;
+    case CellKind::Time: cell->style = checked_style(styles_.for_time(style)); break;
+    default: cell->style = checked_style(style); break;
   }
 }
 
@@ -364,7 +352,7 @@ std::optional<CellRef> Worksheet::last_cell() const {
   if (streaming()) return extent_;
   if (rows_.empty()) return std::nullopt;
   std::uint32_t last_col = 0;
-  for (const Row& row : rows_) last_col = std::max(last_col, row.cells.back().column);
+  for (const Row& row : rows_) last_col = std::max(last_col, static_cast<std::uint32_t>(row.cells.back().column));
   return CellRef{rows_.back().index, last_col};
 }
 
@@ -381,9 +369,8 @@ std::optional<std::uint32_t> Worksheet::last_value_column() const {
   return last;
 }
 
-void Worksheet::write_rows_file() {
-  if (file_) std::fclose(file_);
-  file_ = new_temporary_file();
+void Worksheet::compress_rows() {
+  rows_file_ = std::make_unique<DeflatedFile>();
   std::string out;
   out.reserve(kFlushSize + 4096);
   for (const Row& row : rows_) {
@@ -397,20 +384,19 @@ void Worksheet::write_rows_file() {
     }
     out += "</row>";
     if (out.size() >= kFlushSize) {
-      write_all(file_, out);
+      rows_file_->write(out);
       out.clear();
     }
   }
-  write_all(file_, out);
+  rows_file_->write(out);
 }
 
 Worksheet::Part Worksheet::finish_part(bool selected) {
   if (streaming()) {
     flush_buffer();
   } else {
-    write_rows_file();
+    compress_rows();
   }
-  if (std::fflush(file_) != 0) throw FileError("cannot write a temporary file for a sheet");
 
   Part part;
   std::string& head = part.head;
@@ -448,7 +434,7 @@ Worksheet::Part Worksheet::finish_part(bool selected) {
   part.tail = streaming() && open_row_ ? "</row></sheetData>" : "</sheetData>";
   part.tail += "<pageMargins left=\"0.7\" right=\"0.7\" top=\"0.75\" bottom=\"0.75\" header=\"0.3\" footer=\"0.3\"/>";
   part.tail += "</worksheet>";
-  part.rows = file_;
+  part.rows = rows_file_->piece();
   return part;
 }
 

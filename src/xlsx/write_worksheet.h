@@ -7,7 +7,6 @@
 #pragma once
 
 #include <cstdint>
-#include <cstdio>
 #include <functional>
 #include <map>
 #include <memory>
@@ -20,6 +19,7 @@
 #include "base/datetime.h"
 #include "xlsx/cell_ref.h"
 #include "xlsx/write_styles.h"
+#include "xlsx/zip_writer.h"
 
 namespace tarvena::xlsx {
 
@@ -84,10 +84,10 @@ class Worksheet {
   std::optional<std::uint32_t> last_value_column() const;
 
   // Package writing (used by the workbook when it saves): the XML before and after the
-  // rows, and the temporary file holding the rows.
+  // rows, and the rows compressed.
   struct Part {
     std::string head;
-    std::FILE* rows = nullptr;
+    CompressedPiece rows;
     std::string tail;
   };
   Part finish_part(bool selected);
@@ -99,14 +99,14 @@ class Worksheet {
   Worksheet(std::string name, SheetMode mode, StyleRegistry& styles, SharedStringTable& strings);
 
   void check_position(std::uint32_t row, std::uint32_t col) const;
+  std::uint16_t checked_style(StyleId style) const;
   void require_in_memory(const char* what) const;
   void put(std::uint32_t row, std::uint32_t col, const Stored& cell);
   const Stored* find(std::uint32_t row, std::uint32_t col) const;
   Stored* find(std::uint32_t row, std::uint32_t col);
   void stream_cell(std::uint32_t row, std::uint32_t col, const Stored& cell, std::string_view text);
-  void write_rows_file();
+  void compress_rows();
   void flush_buffer();
-  std::FILE* rows_file();
 
   std::string name_;
   SheetMode mode_;
@@ -117,8 +117,9 @@ class Worksheet {
   // In-memory cells, rows sorted by index, cells of a row sorted by column.
   std::vector<Row> rows_;
 
+  // The rows' XML, deflated (as they come for a streaming sheet, at saving otherwise).
+  std::unique_ptr<DeflatedFile> rows_file_;
   // Streaming state.
-  std::FILE* file_ = nullptr;
   std::string buffer_;
   std::optional<std::uint32_t> open_row_;
   std::optional<std::uint32_t> last_col_in_row_;

@@ -1,6 +1,7 @@
 #include "xlsx/zip_writer.h"
 
 #include <zip.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -13,33 +14,51 @@
 
 namespace tarvena::xlsx {
 
-// The data of one entry, read by libzip when the archive is closed.
+// The data of one entry, read by libzip when the archive is closed: either plain data that
+// libzip compresses, or a deflate stream with its CRC and length, copied as it is.
 struct ZipWriter::Source {
-  std::vector<Piece> pieces;
-  std::vector<zip_uint64_t> sizes;
+  std::vector<CompressedPiece> pieces;  // plain data keeps crc and size unused
+  std::vector<zip_uint64_t> lengths;    // bytes of each piece
   zip_uint64_t total = 0;
+  bool compressed = false;
+  std::uint32_t crc = 0;
+  std::uint64_t size = 0;  // length of the data the stream holds
+  zip_error_t error{};
+
   std::size_t piece = 0;  // reading position: piece and offset inside it
   zip_uint64_t offset = 0;
-  zip_error_t error{};
+  bool positioned = false;  // whether the current file piece is read from where it stands
+
+  void rewind() {
+    piece = 0;
+    offset = 0;
+    positioned = false;
+  }
 
   zip_int64_t read(char* out, zip_uint64_t length) {
     zip_uint64_t done = 0;
     while (done < length && piece < pieces.size()) {
-      const zip_uint64_t left = sizes[piece] - offset;
+      const zip_uint64_t left = lengths[piece] - offset;
       if (left == 0) {
         ++piece;
         offset = 0;
+        positioned = false;
         continue;
       }
       const zip_uint64_t n = std::min(left, length - done);
-      const Piece& p = pieces[piece];
+      const CompressedPiece& p = pieces[piece];
       if (p.file) {
-        if (std::fseek(p.file, static_cast<long>(offset), SEEK_SET) != 0 || std::fread(out + done, 1, n, p.file) != n) {
+        if (!positioned && std::fseek(p.file, static_cast<long>(offset), SEEK_SET) != 0) {
+          zip_error_set(&error, ZIP_ER_SEEK, errno);
+          return -1;
+        }
+        positioned = true;
+        if (std::fread(out + done, 1, n, p.file) != n) {
           zip_error_set(&error, ZIP_ER_READ, errno);
           return -1;
         }
       } else {
-        std::memcpy(out + done, p.text.data() + offset, n);
+        std::memcpy(out + done, p.bytes.data() + offset, n);
       }
       offset += n;
       done += n;
@@ -48,10 +67,16 @@ struct ZipWriter::Source {
   }
 };
 
+struct DeflatedFile::Stream {
+  z_stream z{};
+};
+
 // ---------------------------------------------------------------------------------------
 // Private functions
 // ---------------------------------------------------------------------------------------
 namespace {
+
+constexpr std::size_t kOutputChunk = 1 << 16;
 
 // 1980-01-01, the earliest date a zip entry can carry. libzip converts the time with the
 // local time zone, so it is built in local time too; noon keeps any zone on that day.
@@ -79,25 +104,44 @@ zip_uint64_t file_size(std::FILE* file) {
   throw FileError(text);
 }
 
+// Raw deflate (no zlib header), as zip entries hold it.
+void start_deflate(z_stream& z) {
+  if (deflateInit2(&z, kFastCompression, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) != Z_OK) {
+    throw std::bad_alloc();
+  }
+}
+
+std::uint32_t crc_of(std::uint32_t crc, std::string_view data) {
+  while (!data.empty()) {
+    const auto n = static_cast<uInt>(std::min<std::size_t>(data.size(), 1u << 30));
+    crc = static_cast<std::uint32_t>(crc32(crc, reinterpret_cast<const Bytef*>(data.data()), n));
+    data.remove_prefix(n);
+  }
+  return crc;
+}
+
 // libzip asks this callback for the entry's size and data.
 zip_int64_t source_callback(void* user, void* data, zip_uint64_t length, zip_source_cmd_t command) {
   auto& source = *static_cast<ZipWriter::Source*>(user);
   switch (command) {
     case ZIP_SOURCE_OPEN:
-      source.piece = 0;
-      source.offset = 0;
+      source.rewind();
       return 0;
     case ZIP_SOURCE_READ: return source.read(static_cast<char*>(data), length);
     case ZIP_SOURCE_CLOSE: return 0;
     case ZIP_SOURCE_STAT: {
       auto* st = static_cast<zip_stat_t*>(data);
       zip_stat_init(st);
-      st->size = source.total;
       st->comp_size = source.total;
-      st->comp_method = ZIP_CM_STORE;
+      st->size = source.compressed ? source.size : source.total;
+      st->comp_method = source.compressed ? ZIP_CM_DEFLATE : ZIP_CM_STORE;
       st->encryption_method = ZIP_EM_NONE;
       st->mtime = fixed_entry_time();
       st->valid = ZIP_STAT_SIZE | ZIP_STAT_COMP_SIZE | ZIP_STAT_COMP_METHOD | ZIP_STAT_ENCRYPTION_METHOD | ZIP_STAT_MTIME;
+      if (source.compressed) {
+        st->crc = source.crc;
+        st->valid |= ZIP_STAT_CRC;
+      }
       return sizeof(zip_stat_t);
     }
     case ZIP_SOURCE_ERROR: return zip_error_to_data(&source.error, data, length);
@@ -114,6 +158,73 @@ zip_int64_t source_callback(void* user, void* data, zip_uint64_t length, zip_sou
 // ---------------------------------------------------------------------------------------
 // Public functions
 // ---------------------------------------------------------------------------------------
+
+CompressedPiece compress_piece(std::string_view text, bool last) {
+  z_stream z{};
+  start_deflate(z);
+  CompressedPiece piece;
+  piece.bytes.resize(deflateBound(&z, text.size()) + 16);
+  z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(text.data()));
+  z.avail_in = static_cast<uInt>(text.size());
+  z.next_out = reinterpret_cast<Bytef*>(piece.bytes.data());
+  z.avail_out = static_cast<uInt>(piece.bytes.size());
+  const int result = deflate(&z, last ? Z_FINISH : Z_SYNC_FLUSH);
+  piece.bytes.resize(piece.bytes.size() - z.avail_out);
+  deflateEnd(&z);
+  if (result != (last ? Z_STREAM_END : Z_OK) || z.avail_in != 0) throw FileError("cannot compress a package part");
+  piece.crc = crc_of(0, text);
+  piece.size = text.size();
+  return piece;
+}
+
+DeflatedFile::DeflatedFile() : stream_(std::make_unique<Stream>()), file_(std::tmpfile()) {
+  if (!file_) throw FileError("cannot create a temporary file");
+  std::setvbuf(file_, nullptr, _IOFBF, 1 << 18);
+  start_deflate(stream_->z);
+  out_.resize(kOutputChunk);
+}
+
+DeflatedFile::~DeflatedFile() {
+  deflateEnd(&stream_->z);
+  std::fclose(file_);
+}
+
+void DeflatedFile::deflate_pending(int flush) {
+  z_stream& z = stream_->z;
+  do {
+    z.next_out = reinterpret_cast<Bytef*>(out_.data());
+    z.avail_out = static_cast<uInt>(out_.size());
+    if (deflate(&z, flush) == Z_STREAM_ERROR) throw FileError("cannot compress a package part");
+    const std::size_t produced = out_.size() - z.avail_out;
+    if (produced && std::fwrite(out_.data(), 1, produced, file_) != produced) {
+      throw FileError("cannot write a temporary file");
+    }
+  } while (z.avail_out == 0);
+}
+
+void DeflatedFile::write(std::string_view data) {
+  crc_ = crc_of(crc_, data);
+  size_ += data.size();
+  z_stream& z = stream_->z;
+  while (!data.empty()) {
+    const auto n = static_cast<uInt>(std::min<std::size_t>(data.size(), 1u << 30));
+    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
+    z.avail_in = n;
+    deflate_pending(Z_NO_FLUSH);
+    data.remove_prefix(n);
+  }
+}
+
+CompressedPiece DeflatedFile::piece() {
+  stream_->z.avail_in = 0;
+  deflate_pending(Z_SYNC_FLUSH);
+  if (std::fflush(file_) != 0) throw FileError("cannot write a temporary file");
+  CompressedPiece piece;
+  piece.file = file_;
+  piece.crc = crc_;
+  piece.size = size_;
+  return piece;
+}
 
 ZipWriter::ZipWriter(const std::filesystem::path& file) {
   int code = 0;
@@ -133,20 +244,30 @@ ZipWriter::~ZipWriter() {
   for (Source& source : sources_) zip_error_fini(&source.error);
 }
 
-void ZipWriter::add(std::string_view name, std::string data, int level) {
-  std::vector<Piece> pieces;
-  pieces.push_back(Piece{std::move(data), nullptr});
-  add(name, std::move(pieces), level);
-}
-
-void ZipWriter::add(std::string_view name, std::vector<Piece> pieces, int level) {
+void ZipWriter::add(std::string_view name, std::string data) {
   Source& source = sources_.emplace_back();
   zip_error_init(&source.error);
-  source.pieces = std::move(pieces);
-  for (const Piece& piece : source.pieces) {
-    source.sizes.push_back(piece.file ? file_size(piece.file) : piece.text.size());
-    source.total += source.sizes.back();
+  source.lengths.push_back(data.size());
+  source.total = data.size();
+  source.pieces.push_back(CompressedPiece{std::move(data), nullptr, 0, 0});
+  add_source(name, source);
+}
+
+void ZipWriter::add_compressed(std::string_view name, std::vector<CompressedPiece> pieces) {
+  Source& source = sources_.emplace_back();
+  zip_error_init(&source.error);
+  source.compressed = true;
+  for (const CompressedPiece& piece : pieces) {
+    source.lengths.push_back(piece.file ? file_size(piece.file) : piece.bytes.size());
+    source.total += source.lengths.back();
+    source.crc = static_cast<std::uint32_t>(crc32_combine(source.crc, piece.crc, static_cast<z_off_t>(piece.size)));
+    source.size += piece.size;
   }
+  source.pieces = std::move(pieces);
+  add_source(name, source);
+}
+
+void ZipWriter::add_source(std::string_view name, Source& source) {
   zip_source_t* zs = zip_source_function(archive_, source_callback, &source);
   if (!zs) throw_zip_error(zip_get_error(archive_), "cannot add an entry");
   const zip_int64_t index = zip_file_add(archive_, std::string(name).c_str(), zs, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE);
@@ -154,8 +275,9 @@ void ZipWriter::add(std::string_view name, std::vector<Piece> pieces, int level)
     zip_source_free(zs);
     throw_zip_error(zip_get_error(archive_), "cannot add an entry");
   }
+  // Deflate for every entry: libzip compresses plain data and copies compressed data.
   const auto i = static_cast<zip_uint64_t>(index);
-  if (zip_set_file_compression(archive_, i, ZIP_CM_DEFLATE, static_cast<zip_uint32_t>(level)) != 0 ||
+  if (zip_set_file_compression(archive_, i, ZIP_CM_DEFLATE, 0) != 0 ||
       zip_file_set_mtime(archive_, i, fixed_entry_time(), 0) != 0) {
     throw_zip_error(zip_get_error(archive_), "cannot add an entry");
   }

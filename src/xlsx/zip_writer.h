@@ -1,10 +1,18 @@
 // Writing a zip package with libzip. Every entry gets the same fixed time stamp, so the
 // same content gives the same bytes.
+//
+// Large entries (sheets, shared strings) arrive compressed already: their rows are deflated
+// into a temporary file as they are produced (DeflatedFile), the XML before and after them
+// is compressed at the end (compress_piece), and the pieces are joined as one deflate
+// stream. So a sheet never exists uncompressed on disk or in memory, and the XML that is
+// only known at the end (its extent, its column widths) can still come first.
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
 #include <deque>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,14 +21,47 @@ struct zip;
 
 namespace tarvena::xlsx {
 
+// Deflate level of the large entries: sheets compress well even at the fastest level.
+inline constexpr int kFastCompression = 1;
+
+// A piece of an entry's deflate stream: its compressed bytes (a text, or the whole content
+// of a temporary file), and the CRC-32 and length of the data they hold. Every piece but
+// the last ends on a byte boundary without closing the stream; the last closes it.
+struct CompressedPiece {
+  std::string bytes;
+  std::FILE* file = nullptr;
+  std::uint32_t crc = 0;
+  std::uint64_t size = 0;
+};
+
+// Compresses a text as one piece (`last`: the piece that closes the stream).
+CompressedPiece compress_piece(std::string_view text, bool last);
+
+// A deflate stream written to a temporary file as the data comes, in constant memory.
+// piece() ends what was written so far on a byte boundary; writing may go on afterwards.
+class DeflatedFile {
+ public:
+  DeflatedFile();
+  ~DeflatedFile();
+  DeflatedFile(const DeflatedFile&) = delete;
+  DeflatedFile& operator=(const DeflatedFile&) = delete;
+
+  void write(std::string_view data);
+  // Flushes the stream and describes it; the file stays owned by this object.
+  CompressedPiece piece();
+
+ private:
+  struct Stream;
+  void deflate_pending(int flush);
+  std::unique_ptr<Stream> stream_;
+  std::FILE* file_ = nullptr;
+  std::string out_;
+  std::uint32_t crc_ = 0;
+  std::uint64_t size_ = 0;
+};
+
 class ZipWriter {
  public:
-  // A part of an entry: a text, or the whole content of an open temporary file.
-  struct Piece {
-    std::string text;
-    std::FILE* file = nullptr;
-  };
-
   // Nothing is written to `file` before close(). Throws std::system_error or FileError.
   explicit ZipWriter(const std::filesystem::path& file);
   // Discards an archive that was not closed.
@@ -28,9 +69,10 @@ class ZipWriter {
   ZipWriter(const ZipWriter&) = delete;
   ZipWriter& operator=(const ZipWriter&) = delete;
 
-  // Adds an entry, compressed with deflate at `level` (1 fastest … 9 smallest).
-  void add(std::string_view name, std::string data, int level = 6);
-  void add(std::string_view name, std::vector<Piece> pieces, int level = 6);
+  // Adds a small entry, compressed by libzip.
+  void add(std::string_view name, std::string data);
+  // Adds an entry from compressed pieces, copied as they are.
+  void add_compressed(std::string_view name, std::vector<CompressedPiece> pieces);
 
   // Writes the archive. Throws std::system_error (with the system's error code) when the
   // file system refuses, FileError for other failures.
@@ -39,6 +81,7 @@ class ZipWriter {
   struct Source;  // the data of one entry (internal)
 
  private:
+  void add_source(std::string_view name, Source& source);
   zip* archive_ = nullptr;
   std::deque<Source> sources_;
 };
