@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cerrno>
 #include <random>
 #include <stdexcept>
@@ -47,7 +48,12 @@ std::string workbook_xml(const std::vector<std::unique_ptr<Worksheet>>& sheets) 
     append_unsigned(out, i + 1);
     out += "\"/>";
   }
-  out += "</sheets></workbook>";
+  out += "</sheets>";
+  // Formulas are written without computed values: the spreadsheet computes them on opening.
+  if (std::any_of(sheets.begin(), sheets.end(), [](const auto& sheet) { return sheet->has_formulas(); })) {
+    out += "<calcPr fullCalcOnLoad=\"1\"/>";
+  }
+  out += "</workbook>";
   return out;
 }
 

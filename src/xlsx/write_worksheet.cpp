@@ -20,7 +20,7 @@ struct Worksheet::Stored {
   union {
     std::int64_t integer;  // integers, and the microseconds of date-times and times
     double real;
-    std::uint32_t string;  // index of the shared string
+    std::uint32_t string;  // index of the shared string, or of the sheet's formula text
     bool logical;
   };
   Stored() : integer(0) {}
@@ -44,8 +44,8 @@ const std::string& letters_of(std::uint32_t column) {
   return cache[column];
 }
 
-// Appends one <c> element; `text` is written inline (streaming), otherwise a text cell
-// refers to its shared string.
+// Appends one <c> element. A formula's text comes in `text`; so does a text written inline
+// (streaming), otherwise a text cell refers to its shared string.
 void append_cell(std::string& out, std::string_view row_number, std::uint32_t column, CellKind kind,
                  StyleId style, std::int64_t integer, double real, std::uint32_t string, bool logical,
                  const std::string_view* inline_text) {
@@ -92,6 +92,11 @@ void append_cell(std::string& out, std::string_view row_number, std::uint32_t co
       out += " t=\"b\"><v>";
       out += logical ? '1' : '0';
       break;
+    case CellKind::Formula:
+      out += "><f>";
+      append_attribute(out, *inline_text);  // formulas hold no "_xHHHH_" escapes
+      out += "</f></c>";
+      return;
   }
   out += "</v></c>";
 }
@@ -190,7 +195,8 @@ void Worksheet::stream_cell(std::uint32_t row, std::uint32_t col, const Stored& 
   char number[16];
   const auto end = std::to_chars(number, number + sizeof number, static_cast<std::uint64_t>(row) + 1).ptr;
   append_cell(buffer_, std::string_view(number, static_cast<std::size_t>(end - number)), col, cell.kind, cell.style,
-              cell.integer, cell.real, 0, cell.logical, cell.kind == CellKind::Text ? &text : nullptr);
+              cell.integer, cell.real, 0, cell.logical,
+              cell.kind == CellKind::Text || cell.kind == CellKind::Formula ? &text : nullptr);
   extent_ = CellRef{row, extent_ ? std::max(extent_->column, col) : col};
   if (cell.kind != CellKind::Blank) last_value_col_ = last_value_col_ ? std::max(*last_value_col_, col) : col;
   if (buffer_.size() >= kFlushSize) flush_buffer();
@@ -260,6 +266,22 @@ void Worksheet::write_bool(std::uint32_t row, std::uint32_t col, bool value, Sty
   put(row, col, cell);
 }
 
+void Worksheet::write_formula(std::uint32_t row, std::uint32_t col, std::string_view formula, StyleId style) {
+  if (!formula.empty() && formula.front() == '=') formula.remove_prefix(1);
+  check_position(row, col);
+  Stored cell;
+  cell.kind = CellKind::Formula;
+  cell.style = checked_style(style);
+  has_formulas_ = true;
+  if (streaming()) {
+    stream_cell(row, col, cell, formula);
+    return;
+  }
+  cell.string = static_cast<std::uint32_t>(formulas_.size());
+  formulas_.emplace_back(formula);
+  put(row, col, cell);
+}
+
 void Worksheet::write_blank(std::uint32_t row, std::uint32_t col, StyleId style) {
   check_position(row, col);
   if (style == kDefaultStyle) {
@@ -286,6 +308,7 @@ void Worksheet::write(std::uint32_t row, std::uint32_t col, const CellValue& val
         else if constexpr (std::is_same_v<T, double>) write_number(row, col, v, style);
         else if constexpr (std::is_same_v<T, DateTime>) write_datetime(row, col, v, style);
         else if constexpr (std::is_same_v<T, TimeOfDay>) write_time(row, col, v, style);
+        else if constexpr (std::is_same_v<T, Formula>) write_formula(row, col, v.text, style);
         else write_bool(row, col, v, style);
       },
       value);
@@ -317,6 +340,7 @@ std::optional<CellValue> Worksheet::value(std::uint32_t row, std::uint32_t col) 
     case CellKind::DateTime: return CellValue(DateTime::from_micros(cell->integer));
     case CellKind::Time: return CellValue(TimeOfDay::from_micros(cell->integer));
     case CellKind::Bool: return CellValue(cell->logical);
+    case CellKind::Formula: return CellValue(Formula{formulas_[cell->string]});
   }
   return std::nullopt;
 }
@@ -379,8 +403,10 @@ void Worksheet::compress_rows() {
     out += number;
     out += "\">";
     for (const Stored& cell : row.cells) {
+      const bool formula = cell.kind == CellKind::Formula;
+      const std::string_view text = formula ? std::string_view(formulas_[cell.string]) : std::string_view();
       append_cell(out, number, cell.column, cell.kind, cell.style, cell.integer, cell.real, cell.string, cell.logical,
-                  nullptr);
+                  formula ? &text : nullptr);
     }
     out += "</row>";
     if (out.size() >= kFlushSize) {

@@ -28,10 +28,17 @@ class SharedStringTable;
 inline constexpr std::uint32_t kMaxRows = 1'048'576;
 inline constexpr std::uint32_t kMaxColumns = 16'384;
 
-enum class CellKind : std::uint8_t { Blank, Text, Integer, Real, DateTime, Time, Bool };
+enum class CellKind : std::uint8_t { Blank, Text, Integer, Real, DateTime, Time, Bool, Formula };
+
+// A formula as its text, without the leading "=" ("SUM(A1:A3)"); it is written without a
+// computed value, and the workbook asks the spreadsheet program to compute it on opening.
+struct Formula {
+  std::string text;
+  friend bool operator==(const Formula&, const Formula&) = default;
+};
 
 // A cell value; the alternatives are in the order of CellKind.
-using CellValue = std::variant<std::monostate, std::string, std::int64_t, double, DateTime, TimeOfDay, bool>;
+using CellValue = std::variant<std::monostate, std::string, std::int64_t, double, DateTime, TimeOfDay, bool, Formula>;
 
 enum class SheetMode : std::uint8_t { InMemory, Streaming };
 
@@ -57,6 +64,8 @@ class Worksheet {
   void write_datetime(std::uint32_t row, std::uint32_t col, DateTime value, StyleId style = kDefaultStyle);
   void write_time(std::uint32_t row, std::uint32_t col, TimeOfDay value, StyleId style = kDefaultStyle);
   void write_bool(std::uint32_t row, std::uint32_t col, bool value, StyleId style = kDefaultStyle);
+  // A leading "=" of the formula text is dropped.
+  void write_formula(std::uint32_t row, std::uint32_t col, std::string_view formula, StyleId style = kDefaultStyle);
   // A cell without a value; with the default style it removes the cell (in-memory sheets).
   void write_blank(std::uint32_t row, std::uint32_t col, StyleId style = kDefaultStyle);
   void write(std::uint32_t row, std::uint32_t col, const CellValue& value, StyleId style = kDefaultStyle);
@@ -77,6 +86,8 @@ class Worksheet {
   void set_column_width(std::uint32_t col, double width);
   std::optional<double> column_width(std::uint32_t col) const;
   const std::map<std::uint32_t, double>& column_widths() const { return widths_; }
+
+  bool has_formulas() const { return has_formulas_; }
 
   // The last row and last column holding a cell (a value or a style); nothing when empty.
   std::optional<CellRef> last_cell() const;
@@ -113,6 +124,8 @@ class Worksheet {
   StyleRegistry& styles_;
   SharedStringTable& strings_;
   std::map<std::uint32_t, double> widths_;
+  std::vector<std::string> formulas_;  // texts of an in-memory sheet's formula cells
+  bool has_formulas_ = false;
 
   // In-memory cells, rows sorted by index, cells of a row sorted by column.
   std::vector<Row> rows_;

@@ -100,6 +100,26 @@ TEST(WorksheetCells, EveryKindReadsBack) {
   EXPECT_EQ(sheet.value(0, 7), std::nullopt);
 }
 
+TEST(WorksheetCells, FormulasAreComputedOnOpening) {
+  TempDir dir;
+  Workbook book;
+  Worksheet& sheet = book.sheet(0);
+  sheet.write_integer(0, 0, 2);
+  sheet.write_formula(1, 0, "=A1*2");
+  sheet.write(1, 1, CellValue(Formula{"IF(A1>1,\"да\",\"нет\")"}));
+  Worksheet& stream = book.add_sheet("Поток", SheetMode::Streaming);
+  stream.write_formula(0, 0, "SUM(Sheet!A1:A2)");
+  EXPECT_EQ(sheet.value(1, 0), CellValue(Formula{"A1*2"}));
+  book.save(dir / "book.xlsx");
+  EXPECT_NE(testing::entry_text(dir / "book.xlsx", "xl/worksheets/sheet1.xml")
+                .find("<c r=\"A2\"><f>A1*2</f></c><c r=\"B2\"><f>IF(A1&gt;1,&quot;да&quot;,&quot;нет&quot;)</f></c>"),
+            std::string::npos);
+  EXPECT_NE(testing::entry_text(dir / "book.xlsx", "xl/worksheets/sheet2.xml").find("<f>SUM(Sheet!A1:A2)</f>"),
+            std::string::npos);
+  EXPECT_NE(testing::entry_text(dir / "book.xlsx", "xl/workbook.xml").find("<calcPr fullCalcOnLoad=\"1\"/>"),
+            std::string::npos);
+}
+
 TEST(WorksheetCells, RewritingReplacesAndBlankRemoves) {
   Workbook book;
   Worksheet& sheet = book.sheet(0);
