@@ -44,63 +44,6 @@ const std::string& letters_of(std::uint32_t column) {
   return cache[column];
 }
 
-// Appends one <c> element. A formula's text comes in `text`; so does a text written inline
-// (streaming), otherwise a text cell refers to its shared string.
-void append_cell(std::string& out, std::string_view row_number, std::uint32_t column, CellKind kind,
-                 StyleId style, std::int64_t integer, double real, std::uint32_t string, bool logical,
-                 const std::string_view* inline_text) {
-  out += "<c r=\"";
-  out += letters_of(column);
-  out += row_number;
-  out += '"';
-  if (style != kDefaultStyle) {
-    out += " s=\"";
-    append_unsigned(out, style);
-    out += '"';
-  }
-  switch (kind) {
-    case CellKind::Blank: out += "/>"; return;
-    case CellKind::Text:
-      if (inline_text) {
-        out += needs_preserve(*inline_text) ? " t=\"inlineStr\"><is><t xml:space=\"preserve\">"
-                                            : " t=\"inlineStr\"><is><t>";
-        append_cell_text(out, *inline_text);
-        out += "</t></is></c>";
-      } else {
-        out += " t=\"s\"><v>";
-        append_unsigned(out, string);
-        out += "</v></c>";
-      }
-      return;
-    case CellKind::Integer:
-      out += "><v>";
-      append_integer(out, integer);
-      break;
-    case CellKind::Real:
-      out += "><v>";
-      append_number(out, real);
-      break;
-    case CellKind::DateTime:
-      out += "><v>";
-      append_number(out, excel_serial(DateTime::from_micros(integer)));
-      break;
-    case CellKind::Time:
-      out += "><v>";
-      append_number(out, excel_serial(TimeOfDay::from_micros(integer)));
-      break;
-    case CellKind::Bool:
-      out += " t=\"b\"><v>";
-      out += logical ? '1' : '0';
-      break;
-    case CellKind::Formula:
-      out += "><f>";
-      append_attribute(out, *inline_text);  // formulas hold no "_xHHHH_" escapes
-      out += "</f></c>";
-      return;
-  }
-  out += "</v></c>";
-}
-
 std::string row_number_text(std::uint32_t row) {
   std::string out;
   append_unsigned(out, static_cast<std::uint64_t>(row) + 1);
@@ -180,6 +123,62 @@ void Worksheet::put(std::uint32_t row, std::uint32_t col, const Stored& cell) {
   }
 }
 
+// Appends one <c> element. A formula's text comes in `text`; so does a text written inline
+// (streaming), otherwise a text cell refers to its shared string.
+void Worksheet::append_cell(std::string& out, std::string_view row_number, const Stored& cell,
+                            const std::string_view* inline_text) {
+  out += "<c r=\"";
+  out += letters_of(cell.column);
+  out += row_number;
+  out += '"';
+  if (cell.style != kDefaultStyle) {
+    out += " s=\"";
+    append_unsigned(out, cell.style);
+    out += '"';
+  }
+  switch (cell.kind) {
+    case CellKind::Blank: out += "/>"; return;
+    case CellKind::Text:
+      if (inline_text) {
+        out += needs_preserve(*inline_text) ? " t=\"inlineStr\"><is><t xml:space=\"preserve\">"
+                                            : " t=\"inlineStr\"><is><t>";
+        append_cell_text(out, *inline_text);
+        out += "</t></is></c>";
+      } else {
+        out += " t=\"s\"><v>";
+        append_unsigned(out, cell.string);
+        out += "</v></c>";
+      }
+      return;
+    case CellKind::Integer:
+      out += "><v>";
+      append_integer(out, cell.integer);
+      break;
+    case CellKind::Real:
+      out += "><v>";
+      append_number(out, cell.real);
+      break;
+    case CellKind::DateTime:
+      out += "><v>";
+      append_number(out, excel_serial(DateTime::from_micros(cell.integer)));
+      break;
+    case CellKind::Time:
+      out += "><v>";
+      append_number(out, excel_serial(TimeOfDay::from_micros(cell.integer)));
+      break;
+    case CellKind::Bool:
+      out += " t=\"b\"><v>";
+      out += cell.logical ? '1' : '0';
+      break;
+    case CellKind::Formula:
+      out += "><f>";
+      append_attribute(out, *inline_text);  // formulas hold no "_xHHHH_" escapes
+      out += "</f></c>";
+      return;
+  }
+  out += "</v></c>";
+}
+
 void Worksheet::stream_cell(std::uint32_t row, std::uint32_t col, const Stored& cell, std::string_view text) {
   if (open_row_ && (row < *open_row_ || (row == *open_row_ && last_col_in_row_ && col <= *last_col_in_row_))) {
     throw std::logic_error("a streaming sheet takes its rows in order and cells left to right: " + name_);
@@ -194,8 +193,9 @@ void Worksheet::stream_cell(std::uint32_t row, std::uint32_t col, const Stored& 
   last_col_in_row_ = col;
   char number[16];
   const auto end = std::to_chars(number, number + sizeof number, static_cast<std::uint64_t>(row) + 1).ptr;
-  append_cell(buffer_, std::string_view(number, static_cast<std::size_t>(end - number)), col, cell.kind, cell.style,
-              cell.integer, cell.real, 0, cell.logical,
+  Stored placed = cell;
+  placed.column = static_cast<std::uint16_t>(col);
+  append_cell(buffer_, std::string_view(number, static_cast<std::size_t>(end - number)), placed,
               cell.kind == CellKind::Text || cell.kind == CellKind::Formula ? &text : nullptr);
   extent_ = CellRef{row, extent_ ? std::max(extent_->column, col) : col};
   if (cell.kind != CellKind::Blank) last_value_col_ = last_value_col_ ? std::max(*last_value_col_, col) : col;
@@ -405,8 +405,7 @@ void Worksheet::compress_rows() {
     for (const Stored& cell : row.cells) {
       const bool formula = cell.kind == CellKind::Formula;
       const std::string_view text = formula ? std::string_view(formulas_[cell.string]) : std::string_view();
-      append_cell(out, number, cell.column, cell.kind, cell.style, cell.integer, cell.real, cell.string, cell.logical,
-                  formula ? &text : nullptr);
+      append_cell(out, number, cell, formula ? &text : nullptr);
     }
     out += "</row>";
     if (out.size() >= kFlushSize) {

@@ -116,6 +116,8 @@ class Worksheet {
   const Stored* find(std::uint32_t row, std::uint32_t col) const;
   Stored* find(std::uint32_t row, std::uint32_t col);
   void stream_cell(std::uint32_t row, std::uint32_t col, const Stored& cell, std::string_view text);
+  static void append_cell(std::string& out, std::string_view row_number, const Stored& cell,
+                          const std::string_view* text);
   void compress_rows();
   void flush_buffer();
 
