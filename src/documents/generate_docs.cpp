@@ -52,8 +52,7 @@ void report_system_failure(const std::error_code& code, const std::exception& fa
       log::failure(kModule, failure);
       return;
     case ENOENT:
-    case ENOTDIR:
-    case ENAMETOOLONG: reporter.error(messages::kPathNotFound); return;
+    case ENOTDIR: reporter.error(messages::kPathNotFound); return;
     default: reporter.error(messages::kLongPath);
   }
 }
