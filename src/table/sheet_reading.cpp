@@ -26,7 +26,7 @@ constexpr std::array<std::string_view, 17> kMissingMarkers = {
 
 // A sheet larger than this (rows × columns, empty cells included) is refused rather than
 // exhausting memory: a stray cell at XFD1048576 would otherwise ask for 17 billion cells.
-constexpr std::size_t kMaxTableCells = 40'000'000;
+constexpr std::size_t kMaxTableCells = 20'000'000;
 
 // Marks, while a sheet is read, a cell that has a value in the file but reads as empty (an
 // error value, a missing marker): it counts for the table's extent. Never left in a table;
@@ -69,9 +69,11 @@ std::string raw_text_form(const xlsx::RawCell& raw) {
 // copied nor grown step by step. Rows may come in any order.
 class BuildColumn {
  public:
+  bool started() const { return cells_.capacity() > 0; }
+  void reserve(std::size_t rows) { cells_.reserve(rows); }
+
   // The cell of a row; `cells_in_use` counts the cells of all columns.
-  Cell& at(std::size_t row, std::size_t expected_rows, std::size_t& cells_in_use) {
-    if (cells_.capacity() == 0) cells_.reserve(expected_rows);
+  Cell& at(std::size_t row, std::size_t& cells_in_use) {
     if (row >= cells_.size()) {
       cells_in_use += row + 1 - cells_.size();
       cells_.resize(row + 1);
@@ -118,7 +120,8 @@ class TableBuilder : public xlsx::SheetVisitor {
     if (raw.column < first_column_ || raw.column > last_column_) return true;
     if (raw.kind == xlsx::ValueKind::Text && raw.text.empty()) return true;  // an empty text is no value
     const std::size_t column = raw.column - first_column_;
-    if (raw.row < first_data_row_) {
+    // A header-only read of a header-less sheet still takes its width from the first row.
+    if (raw.row < first_data_row_ || (options_.header_only && raw.row == options_.skip_rows)) {
       lead_width_ = std::max(lead_width_, column + 1);
       lead_rows_ = std::max(lead_rows_, std::size_t{raw.row} + 1);
       if (options_.header && raw.row == options_.skip_rows && raw.kind != xlsx::ValueKind::Error) {
@@ -128,7 +131,8 @@ class TableBuilder : public xlsx::SheetVisitor {
     }
     if (options_.header_only) return true;
     if (column >= columns_.size()) columns_.resize(column + 1);
-    columns_[column].at(raw.row - first_data_row_, expected_rows_, cells_in_use_) = convert(raw);
+    if (!columns_[column].started()) reserve_declared_rows(column);
+    columns_[column].at(raw.row - first_data_row_, cells_in_use_) = convert(raw);
     if (cells_in_use_ > kMaxTableCells) too_large();
     return true;
   }
@@ -141,8 +145,9 @@ class TableBuilder : public xlsx::SheetVisitor {
     if (rows <= first_data_row_) return;
     const std::uint32_t first_col = std::max(range.first_column, first_column_);
     const std::uint32_t last_col = std::min(range.last_column, last_column_);
-    const std::size_t width = last_col >= first_col ? last_col - first_col + 1 : 1;
-    expected_rows_ = std::min(rows - first_data_row_, kMaxTableCells / width);
+    if (last_col < first_col) return;
+    declared_columns_ = last_col - first_column_ + 1;
+    declared_rows_ = std::min(rows - first_data_row_, kMaxTableCells / (last_col - first_col + 1));
   }
 
   void merged_area(const xlsx::CellRange& range) override {
@@ -193,6 +198,14 @@ class TableBuilder : public xlsx::SheetVisitor {
   }
 
  private:
+  // Room for the declared rows in a column the declared area covers, within the bound of
+  // the largest table read.
+  void reserve_declared_rows(std::size_t column) {
+    if (column >= declared_columns_ || reserved_ + declared_rows_ > kMaxTableCells) return;
+    columns_[column].reserve(declared_rows_);
+    reserved_ += declared_rows_;
+  }
+
   [[noreturn]] void too_large() const {
     throw NotAWorkbook("Лист «" + std::string(sheet_name_) + "» слишком велик для чтения");
   }
@@ -271,7 +284,9 @@ class TableBuilder : public xlsx::SheetVisitor {
   std::size_t lead_rows_ = 0;
   std::map<std::size_t, std::string> header_;
   std::vector<BuildColumn> columns_;
-  std::size_t expected_rows_ = 0;
+  std::size_t declared_rows_ = 0;
+  std::size_t declared_columns_ = 0;
+  std::size_t reserved_ = 0;
   std::size_t cells_in_use_ = 0;
   std::size_t merge_budget_ = kMaxTableCells;
   bool extent_changed_ = false;

@@ -154,6 +154,10 @@ TEST(SheetReading, SkipHeaderlessHeaderOnlyAndColumnRange) {
   const Table names = read("Заголовки", header_only);
   EXPECT_EQ(names.column_count(), 7u);  // the header row's own width
   EXPECT_EQ(names.row_count(), 0u);
+  header_only.header = false;
+  const Table positions = read("Заголовки", header_only);
+  EXPECT_EQ(positions.column_names(), (Strings{"0", "1", "2", "3", "4", "5", "6"}));
+  EXPECT_EQ(positions.row_count(), 0u);
 
   ReadOptions range;
   range.columns = std::make_pair(1u, 2u);
