@@ -237,10 +237,7 @@ class TableBuilder : public xlsx::SheetVisitor {
       if (column < width) header[column] = name;
     }
     // "Unnamed: N" counts the sheet's columns, as the user sees them.
-    std::vector<std::optional<std::string>> positioned(first_column_, std::nullopt);
-    positioned.insert(positioned.end(), header.begin(), header.end());
-    std::vector<std::string> named = dedupe_header(std::move(positioned));
-    return std::vector<std::string>(named.begin() + first_column_, named.end());
+    return dedupe_header(std::move(header), first_column_);
   }
 
   // Clears the build marks, gives empty cells their form and applies the typed column rule.
@@ -302,12 +299,12 @@ bool is_missing_marker(std::string_view text) {
   return std::find(kMissingMarkers.begin(), kMissingMarkers.end(), text) != kMissingMarkers.end();
 }
 
-std::vector<std::string> dedupe_header(std::vector<std::optional<std::string>> names) {
+std::vector<std::string> dedupe_header(std::vector<std::optional<std::string>> names, std::size_t first_position) {
   std::vector<std::string> out;
   out.reserve(names.size());
   std::unordered_map<std::string, std::size_t> counts;
   for (std::size_t i = 0; i < names.size(); ++i) {
-    std::string name = names[i] ? std::move(*names[i]) : "Unnamed: " + std::to_string(i);
+    std::string name = names[i] ? std::move(*names[i]) : "Unnamed: " + std::to_string(first_position + i);
     std::size_t count = counts[name];
     while (count > 0) {
       counts[name] = count + 1;

@@ -33,9 +33,10 @@ struct ReadOptions {
 // case-sensitive).
 bool is_missing_marker(std::string_view text);
 
-// The column names a header row gives: "Unnamed: N" for an empty name, ".1", ".2", …
-// appended to repeats (and again when such a name is already taken).
-std::vector<std::string> dedupe_header(std::vector<std::optional<std::string>> names);
+// The column names a header row gives: "Unnamed: N" for an empty name, N counting from
+// `first_position` (the sheet column of the first name), ".1", ".2", … appended to
+// repeats (and again when such a name is already taken).
+std::vector<std::string> dedupe_header(std::vector<std::optional<std::string>> names, std::size_t first_position = 0);
 
 // An opened workbook: the file is opened and its sheet list read once, so that callers that
 // read every sheet do not reopen it. Throws FileNotFound or NotAWorkbook.

@@ -111,6 +111,7 @@ TEST(SheetReading, DedupeHeaderFollowsTheSuffixRule) {
       {{std::nullopt, "Unnamed: 0"}, {"Unnamed: 0", "Unnamed: 0.1"}},
   };
   for (const auto& c : cases) EXPECT_EQ(dedupe_header(c.in), c.out);
+  EXPECT_EQ(dedupe_header({"Unnamed: 0", std::nullopt}, 1), (Strings{"Unnamed: 0", "Unnamed: 2"}));
 }
 
 TEST(SheetReading, OnlyHeaderAndEmptySheets) {
