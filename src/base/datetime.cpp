@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <array>
 #include <stdexcept>
 
 namespace tarvena {
@@ -88,8 +89,18 @@ DateTime DateTime::date_only() const {
 
 std::string DateTime::iso_text() const {
   const DateParts p = parts();
-  std::string out = fmt::format("{:04}-{:02}-{:02} {:02}:{:02}:{:02}", p.year, p.month, p.day, p.hour,
-                                p.minute, p.second);
+  std::string out;
+  if (p.year < 0 || p.year > 9999) {
+    out = fmt::format("{:04}-{:02}-{:02} {:02}:{:02}:{:02}", p.year, p.month, p.day, p.hour, p.minute, p.second);
+  } else {
+    // Written by hand: reading a sheet as text formats every date cell this way.
+    auto two = [](int n) { return std::array<char, 2>{static_cast<char>('0' + n / 10), static_cast<char>('0' + n % 10)}; };
+    const auto mo = two(p.month), d = two(p.day), h = two(p.hour), mi = two(p.minute), s = two(p.second);
+    const char text[19] = {static_cast<char>('0' + p.year / 1000), static_cast<char>('0' + p.year / 100 % 10),
+                           static_cast<char>('0' + p.year / 10 % 10), static_cast<char>('0' + p.year % 10), '-',
+                           mo[0], mo[1], '-', d[0], d[1], ' ', h[0], h[1], ':', mi[0], mi[1], ':', s[0], s[1]};
+    out.assign(text, sizeof text);
+  }
   if (p.microsecond != 0) out += fmt::format(".{:06}", p.microsecond);
   return out;
 }
