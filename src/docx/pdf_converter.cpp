@@ -8,6 +8,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -110,7 +111,19 @@ void PdfConverter::set_time_limit(std::chrono::seconds base, std::chrono::second
 }
 
 void PdfConverter::convert(const std::vector<Conversion>& files) {
-  if (files.empty()) return;
+  for (std::size_t first = 0; first < files.size(); first += kFilesPerStart) {
+    const std::vector<Conversion> part(files.begin() + static_cast<long>(first),
+                                       files.begin() + static_cast<long>(std::min(files.size(), first + kFilesPerStart)));
+    auto left = convert_once(part);
+    if (!left.empty()) left = convert_once(left);
+    if (!left.empty()) {
+      throw ConversionError(fmt::format("Не удалось преобразовать в PDF файл {}\n{}", to_utf8(left.front().docx),
+                                        log_tail(work_ / "office.log")));
+    }
+  }
+}
+
+std::vector<Conversion> PdfConverter::convert_once(const std::vector<Conversion>& files) {
   const auto input = work_ / "in";
   const auto output = work_ / "out";
   std::error_code ec;
@@ -144,16 +157,18 @@ void PdfConverter::convert(const std::vector<Conversion>& files) {
   const auto limit = base_limit_ + per_file_limit_ * static_cast<long>(files.size());
   run(arguments, limit, work_ / "office.log");
 
+  std::vector<Conversion> left;
   for (std::size_t i = 0; i < files.size(); ++i) {
     const auto made = output / fmt::format("{}.pdf", i);
     if (!std::filesystem::is_regular_file(made, ec) || std::filesystem::file_size(made, ec) == 0) {
-      throw ConversionError(fmt::format("Не удалось преобразовать в PDF файл {}\n{}", to_utf8(files[i].docx),
-                                        log_tail(work_ / "office.log")));
+      left.push_back(files[i]);
+      continue;
     }
     move_file(made, files[i].pdf);
   }
   std::filesystem::remove_all(input, ec);
   std::filesystem::remove_all(output, ec);
+  return left;
 }
 
 void PdfConverter::run(const std::vector<std::string>& arguments, std::chrono::seconds limit,

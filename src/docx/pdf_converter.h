@@ -29,8 +29,9 @@ class PdfConverter {
   PdfConverter(const PdfConverter&) = delete;
   PdfConverter& operator=(const PdfConverter&) = delete;
 
-  // Converts every file in one start of the office program; an existing PDF is replaced.
-  // Throws ConversionError naming the first file for which no PDF was made.
+  // Converts the files, up to kFilesPerStart of them by one start of the office program; an
+  // existing PDF is replaced. Files a start left unconverted get one more try. Throws
+  // ConversionError naming the first file for which no PDF was made.
   void convert(const std::vector<Conversion>& files);
   void convert(const std::filesystem::path& docx, const std::filesystem::path& pdf) { convert({{docx, pdf}}); }
 
@@ -43,6 +44,12 @@ class PdfConverter {
   std::chrono::seconds base_limit_{180};
   std::chrono::seconds per_file_limit_{20};
 
+  // The office program ends a long command line early without a word: a few hundred files
+  // per start stay well inside what it takes.
+  static constexpr std::size_t kFilesPerStart = 100;
+
+  // One start for the files; returns those it made no PDF for.
+  std::vector<Conversion> convert_once(const std::vector<Conversion>& files);
   void run(const std::vector<std::string>& arguments, std::chrono::seconds limit, const std::filesystem::path& log);
 };
 
