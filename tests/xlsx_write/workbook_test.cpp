@@ -174,6 +174,33 @@ TEST(Styles, EqualStylesShareOneFormatAndColoursAreKeptAsGiven) {
   EXPECT_THROW(styles.add(bad), std::invalid_argument);
 }
 
+TEST(Styles, EveryPartOfAFormatReachesTheStylesPart) {
+  StyleRegistry styles;
+  Style style;
+  style.font = Font{"Arial", 14, true, true, false, false, "FFFF0000"};
+  style.border = Border{{BorderStyle::Medium, "FF0000FF"}, {}, {BorderStyle::Thin, std::nullopt}, {}};
+  style.alignment = Alignment{HAlign::Right, VAlign::Center, true};
+  style.protection = Protection{false, true};
+  style.number_format = "dd.mm.yyyy";
+  styles.add(style);
+  Style builtin;
+  builtin.number_format = "0.00";
+  styles.add(builtin);
+  const std::string xml = styles.xml();
+  const std::string fragments[] = {
+      "<numFmt numFmtId=\"164\" formatCode=\"dd.mm.yyyy\"/>",
+      "<font><b/><i/><sz val=\"14\"/><color rgb=\"FFFF0000\"/><name val=\"Arial\"/></font>",
+      "<border><left style=\"medium\"><color rgb=\"FF0000FF\"/></left><right/><top style=\"thin\"/><bottom/>",
+      "<xf numFmtId=\"164\" fontId=\"1\" fillId=\"0\" borderId=\"1\" xfId=\"0\" applyNumberFormat=\"1\" "
+      "applyFont=\"1\" applyBorder=\"1\" applyAlignment=\"1\" applyProtection=\"1\">"
+      "<alignment horizontal=\"right\" vertical=\"center\" wrapText=\"1\"/>"
+      "<protection locked=\"0\" hidden=\"1\"/></xf>",
+      "<xf numFmtId=\"2\" fontId=\"0\" fillId=\"0\" borderId=\"0\" xfId=\"0\" applyNumberFormat=\"1\"/>",
+      "<fills count=\"2\"><fill><patternFill patternType=\"none\"/></fill><fill><patternFill patternType=\"gray125\"/>",
+  };
+  for (const std::string& fragment : fragments) EXPECT_NE(xml.find(fragment), std::string::npos) << fragment;
+}
+
 TEST(Styles, DatesKeepADateFormatWhateverStyleTheyGet) {
   Workbook book;
   Worksheet& sheet = book.sheet(0);
