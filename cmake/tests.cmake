@@ -23,6 +23,7 @@ foreach(dir ${test_dirs})
   if(name STREQUAL "shell")
     # The window tests bring their own main(), which creates the QApplication.
     target_link_libraries(test_${name} PRIVATE tarvena_shell GTest::gtest)
+    set_target_properties(test_${name} PROPERTIES AUTOMOC ON)
   else()
     target_link_libraries(test_${name} PRIVATE tarvena_run GTest::gtest GTest::gtest_main)
   endif()
