@@ -4,6 +4,7 @@
 #include <charconv>
 
 #include "base/errors.h"
+#include "base/phase_timer.h"
 #include "base/utf8.h"
 #include "table/sheet_names.h"
 
@@ -103,6 +104,7 @@ std::uint32_t fill_sheet(xlsx::Worksheet& sheet, const Table& table, bool write_
 }
 
 std::uint32_t fill_sheet(xlsx::Worksheet& sheet, const Table& table, bool write_labels, const FillStyles& styles) {
+  const ScopedPhase writing(Phase::Write);
   const std::uint32_t first_col = write_labels ? 1 : 0;
   for (std::size_t c = 0; c < table.column_count(); ++c) {
     write_column_name(sheet, first_col + static_cast<std::uint32_t>(c), table, c, styles.header);

@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "base/errors.h"
+#include "base/phase_timer.h"
 #include "base/paths.h"
 #include "base/utf8.h"
 #include "xlsx/workbook.h"
@@ -244,6 +245,7 @@ StyleId Workbook::add_style(const Style& style) { return impl_->styles.add(style
 const StyleRegistry& Workbook::styles() const { return impl_->styles; }
 
 void Workbook::save(const std::filesystem::path& file) {
+  const ScopedPhase writing(Phase::Write);
   check_target(file);
   if (impl_->sheets.empty()) add_sheet(std::string(kDefaultSheetName));
   const fs::path temporary = temporary_beside(file);
