@@ -57,3 +57,11 @@ TARVENA_ERROR_KIND(ConversionError, Error)      // the office converter failed
 #undef TARVENA_ERROR_KIND
 
 }  // namespace tarvena
+
+namespace tarvena {
+
+// A file or folder the platform cannot find, or a path too long for it: the failures the
+// operations answer with "move your files closer to the root of the disk".
+bool is_path_problem(const std::exception& failure);
+
+}  // namespace tarvena

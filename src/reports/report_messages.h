@@ -24,7 +24,4 @@ inline constexpr std::string_view kGeneralFailure = "Возникла ошибк
 // anything else is logged with its failure record and gives the general message.
 void report_unexpected(Reporter& reporter, std::string_view module);
 
-// True when the current exception means a missing file or folder or a path too long.
-bool is_path_problem(const std::exception& failure);
-
 }  // namespace tarvena::report_messages

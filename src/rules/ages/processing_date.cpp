@@ -15,16 +15,6 @@ namespace {
 
 constexpr std::string_view kPersonColumn = "ФИО";
 
-// A file or folder the platform cannot find, or a path too long for it.
-bool is_path_problem(const std::exception& failure) {
-  if (dynamic_cast<const FileNotFound*>(&failure) || dynamic_cast<const SavePathError*>(&failure)) return true;
-  if (const auto* fs = dynamic_cast<const std::filesystem::filesystem_error*>(&failure)) {
-    return fs->code() == std::errc::no_such_file_or_directory || fs->code() == std::errc::filename_too_long ||
-           fs->code() == std::errc::not_a_directory;
-  }
-  return false;
-}
-
 Table with_ages(DateTime reference, std::string_view birth_column, Table table,
                 const std::filesystem::path& output_folder) {
   for (std::string_view column : {kPersonColumn, birth_column}) {
