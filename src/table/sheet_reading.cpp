@@ -74,7 +74,10 @@ class BuildColumn {
 
   // The cell of a row; `cells_in_use` counts the cells of all columns.
   Cell& at(std::size_t row, std::size_t& cells_in_use) {
-    if (row >= cells_.size()) {
+    if (row == cells_.size()) {
+      ++cells_in_use;
+      cells_.emplace_back();  // the usual case: rows in order
+    } else if (row > cells_.size()) {
       cells_in_use += row + 1 - cells_.size();
       cells_.resize(row + 1);
     }
