@@ -279,21 +279,9 @@ TEST(DocumentsTab, MissingSelectionIsReportedAndRecorded) {
   EXPECT_NE(testing::read_file(dir / "error.log").find("AN ERROR HAS OCCURRED"), std::string::npos);
 }
 
-// Sets PATH for the life of the object.
-class PathScope {
- public:
-  explicit PathScope(const std::string& value) : old_(std::getenv("PATH") ? std::getenv("PATH") : "") {
-    ::setenv("PATH", value.c_str(), 1);
-  }
-  ~PathScope() { ::setenv("PATH", old_.c_str(), 1); }
-
- private:
-  std::string old_;
-};
-
 TEST_F(Documents, PdfWithoutAnOfficeProgramStopsBeforeReading) {
   params.name_file_data_doc = "";  // would give the data message if it were read
-  PathScope path(dir.path().string());
+  testing::PathScope path(dir.path().string());
   for (auto option : {&GenerateDocsParams::mode_pdf, &GenerateDocsParams::mode_full}) {
     GenerateDocsParams changed = params;
     changed.*option = true;

@@ -12,21 +12,9 @@
 namespace tarvena::docx {
 namespace {
 
-// Sets PATH for the life of the object.
-class PathScope {
- public:
-  explicit PathScope(const std::string& value) : old_(std::getenv("PATH") ? std::getenv("PATH") : "") {
-    ::setenv("PATH", value.c_str(), 1);
-  }
-  ~PathScope() { ::setenv("PATH", old_.c_str(), 1); }
-
- private:
-  std::string old_;
-};
-
 TEST(PdfConverter, NoOfficeProgramOnThePath) {
   testing::TempDir dir;
-  PathScope path(dir.path().string());
+  testing::PathScope path(dir.path().string());
   EXPECT_FALSE(find_office_program());
   EXPECT_THROW(PdfConverter(), ConversionError);
 }

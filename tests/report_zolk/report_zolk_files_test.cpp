@@ -48,18 +48,8 @@ Table general_table() {
   return t;
 }
 
-Table read(const fs::path& file, const std::string& sheet) {
-  ReadOptions options;
-  options.sheet = sheet;
-  options.missing_markers = false;
-  return read_sheet(file, options);
-}
-
-std::vector<std::string> column_texts(const Table& t, std::size_t column) {
-  std::vector<std::string> out;
-  for (const auto& c : t.column(column).cells) out.push_back(c.to_text());
-  return out;
-}
+Table read(const fs::path& file, const std::string& sheet) { return testing::read_sheet_as_written(file, sheet); }
+using testing::column_texts;
 
 class ReportZolkFiles : public ::testing::Test {
  protected:

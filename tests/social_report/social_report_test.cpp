@@ -57,11 +57,7 @@ std::vector<std::string> template_columns() {
 
 void write_template(const std::filesystem::path& file) { save_workbook(file, {{"Эталон", Table(template_columns())}}); }
 
-std::vector<std::string> texts(const std::vector<Cell>& cells) {
-  std::vector<std::string> out;
-  for (const auto& c : cells) out.push_back(c.to_text());
-  return out;
-}
+std::vector<std::string> texts(const std::vector<Cell>& cells) { return testing::cell_texts(cells); }
 
 TEST(SocialReport, ReportDateForms) {
   struct Case {

@@ -38,18 +38,8 @@ std::vector<std::string> files_in(const fs::path& folder) {
   return names;
 }
 
-Table read(const fs::path& file, const std::string& sheet) {
-  ReadOptions options;
-  options.sheet = sheet;
-  options.missing_markers = false;
-  return read_sheet(file, options);
-}
-
-std::vector<std::string> column_texts(const Table& t, std::size_t column) {
-  std::vector<std::string> out;
-  for (const auto& c : t.column(column).cells) out.push_back(c.to_text());
-  return out;
-}
+Table read(const fs::path& file, const std::string& sheet) { return testing::read_sheet_as_written(file, sheet); }
+using testing::column_texts;
 
 TEST(CountingSummaryFiles, FiveSliceFilesWithFromAndNumbersKeptInTheTable) {
   TempDir dir;

@@ -1,8 +1,11 @@
 #include "support/test_support.h"
 
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <random>
+
+#include "table/sheet_reading.h"
 
 namespace tarvena::testing {
 
@@ -30,6 +33,30 @@ std::string read_file(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
   return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
+
+std::vector<std::string> cell_texts(const std::vector<Cell>& cells) {
+  std::vector<std::string> out;
+  out.reserve(cells.size());
+  for (const auto& c : cells) out.push_back(c.to_text());
+  return out;
+}
+
+std::vector<std::string> column_texts(const Table& table, std::size_t column) {
+  return cell_texts(table.column(column).cells);
+}
+
+Table read_sheet_as_written(const std::filesystem::path& file, const std::string& sheet) {
+  ReadOptions options;
+  options.sheet = sheet;
+  options.missing_markers = false;
+  return read_sheet(file, options);
+}
+
+PathScope::PathScope(const std::string& value) : old_(std::getenv("PATH") ? std::getenv("PATH") : "") {
+  ::setenv("PATH", value.c_str(), 1);
+}
+
+PathScope::~PathScope() { ::setenv("PATH", old_.c_str(), 1); }
 
 std::string system_python() {
   return std::filesystem::exists("/usr/bin/python3") ? "/usr/bin/python3" : "";

@@ -3,6 +3,9 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
+
+#include "table/table.h"
 
 namespace tarvena::testing {
 
@@ -26,6 +29,25 @@ std::filesystem::path fixture(const std::string& relative);
 
 // Reads a whole file as bytes.
 std::string read_file(const std::filesystem::path& path);
+
+// The text forms of cells, for comparing a column with a list of expected texts.
+std::vector<std::string> cell_texts(const std::vector<Cell>& cells);
+std::vector<std::string> column_texts(const Table& table, std::size_t column);
+
+// Reads one sheet as text with the missing markers switched off, so cells read as written.
+Table read_sheet_as_written(const std::filesystem::path& file, const std::string& sheet);
+
+// Sets PATH for the life of the object (tests of "no office program installed").
+class PathScope {
+ public:
+  explicit PathScope(const std::string& value);
+  ~PathScope();
+  PathScope(const PathScope&) = delete;
+  PathScope& operator=(const PathScope&) = delete;
+
+ private:
+  std::string old_;
+};
 
 // Debian's python3 (not whichever interpreter comes first on PATH), or empty when missing.
 std::string system_python();
