@@ -22,6 +22,8 @@ namespace {
 
 constexpr std::uint32_t kMaxRows = 1'048'576;
 constexpr std::uint32_t kMaxColumns = 16'384;
+// More merged areas than any real sheet has; a hostile file's further ones are not kept.
+constexpr std::size_t kMaxMergedAreas = 1'000'000;
 
 enum class CellType : std::uint8_t { Number, SharedString, InlineString, FormulaString, Bool, Error, IsoDate };
 
@@ -151,7 +153,7 @@ class WorksheetHandler : public XmlHandler {
     } else if (name == "mergeCell") {
       CellRange range;
       const char* ref = attributes.find("ref");
-      if (ref && parse_cell_range(ref, range)) merged_.push_back(range);
+      if (ref && parse_cell_range(ref, range) && merged_.size() < kMaxMergedAreas) merged_.push_back(range);
     }
   }
 
