@@ -10,6 +10,7 @@
 
 #include "base/errors.h"
 #include "base/paths.h"
+#include "base/phase_timer.h"
 #include "xlsx/read_workbook.h"
 
 namespace tarvena {
@@ -328,7 +329,10 @@ struct WorkbookFile::Impl {
   std::filesystem::path file;
 };
 
-WorkbookFile::WorkbookFile(const std::filesystem::path& path) : impl_(std::make_unique<Impl>(path)) {}
+WorkbookFile::WorkbookFile(const std::filesystem::path& path) {
+  const ScopedPhase reading(Phase::Read);
+  impl_ = std::make_unique<Impl>(path);
+}
 WorkbookFile::~WorkbookFile() = default;
 WorkbookFile::WorkbookFile(WorkbookFile&&) noexcept = default;
 WorkbookFile& WorkbookFile::operator=(WorkbookFile&&) noexcept = default;
@@ -338,6 +342,7 @@ const std::vector<std::string>& WorkbookFile::sheet_names() const { return impl_
 bool WorkbookFile::has_sheet(std::string_view name) const { return impl_->workbook.find_sheet(name).has_value(); }
 
 Table WorkbookFile::read(const ReadOptions& options) const {
+  const ScopedPhase reading(Phase::Read);
   std::optional<std::size_t> index;
   if (options.sheet) {
     index = impl_->workbook.find_sheet(*options.sheet);
