@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "xlsx/cell_ref.h"
-#include "xlsx/read_xml.h"
+#include "xlsx/read_sheet_scanner.h"
 
 namespace tarvena::xlsx {
 
@@ -27,9 +27,9 @@ constexpr std::size_t kMaxMergedAreas = 1'000'000;
 
 enum class CellType : std::uint8_t { Number, SharedString, InlineString, FormulaString, Bool, Error, IsoDate };
 
-CellType cell_type(const char* t) {
+CellType cell_type(const std::string_view* t) {
   if (!t) return CellType::Number;
-  const std::string_view type(t);
+  const std::string_view type(*t);
   if (type == "s") return CellType::SharedString;
   if (type == "str") return CellType::FormulaString;
   if (type == "inlineStr") return CellType::InlineString;
@@ -123,13 +123,13 @@ bool parse_iso_value(std::string_view s, RawCell& cell) {
 }
 
 // Streams <sheetData> (rows and cells) and <mergeCells>.
-class WorksheetHandler : public XmlHandler {
+class WorksheetHandler : public SheetScanHandler {
  public:
   WorksheetHandler(ZipReader& zip, std::string_view part, const WorksheetContext& context, SheetVisitor& visitor,
-                   XmlReader& reader)
+                   SheetScanner& reader)
       : zip_(zip), part_(part), context_(context), visitor_(visitor), reader_(reader) {}
 
-  void start_element(std::string_view name, const XmlAttributes& attributes) override {
+  void start_element(std::string_view name, const ScanAttributes& attributes) override {
     if (name == "c" && in_data_) {
       start_cell(attributes);
     } else if (name == "v" && in_cell_) {
@@ -148,12 +148,12 @@ class WorksheetHandler : public XmlHandler {
       in_data_ = true;
     } else if (name == "dimension") {
       CellRange range;
-      const char* ref = attributes.find("ref");
-      if (ref && parse_cell_range(ref, range)) visitor_.dimension(range);
+      const std::string_view* ref = attributes.find("ref");
+      if (ref && parse_cell_range(*ref, range)) visitor_.dimension(range);
     } else if (name == "mergeCell") {
       CellRange range;
-      const char* ref = attributes.find("ref");
-      if (ref && parse_cell_range(ref, range) && merged_.size() < kMaxMergedAreas) merged_.push_back(range);
+      const std::string_view* ref = attributes.find("ref");
+      if (ref && parse_cell_range(*ref, range) && merged_.size() < kMaxMergedAreas) merged_.push_back(range);
     }
   }
 
@@ -182,10 +182,10 @@ class WorksheetHandler : public XmlHandler {
  private:
   [[noreturn]] void damaged(const std::string& what) const { zip_.fail("лист " + std::string(part_) + ": " + what); }
 
-  void start_row(const XmlAttributes& attributes) {
-    if (const char* r = attributes.find("r")) {
-      const auto number = parse_unsigned<std::uint32_t>(r);
-      if (!number || *number == 0 || *number > kMaxRows) damaged(std::string("неверный номер строки ") + r);
+  void start_row(const ScanAttributes& attributes) {
+    if (const std::string_view* r = attributes.find("r")) {
+      const auto number = parse_unsigned<std::uint32_t>(*r);
+      if (!number || *number == 0 || *number > kMaxRows) damaged("неверный номер строки " + std::string(*r));
       current_row_ = *number - 1;
     } else {
       current_row_ = last_row_ + 1;
@@ -194,19 +194,19 @@ class WorksheetHandler : public XmlHandler {
     next_column_ = 0;
   }
 
-  void start_cell(const XmlAttributes& attributes) {
-    const char* r = nullptr;
-    const char* t = nullptr;
-    const char* s = nullptr;
-    attributes.for_each([&](std::string_view name, const char* value) {
-      if (name.size() != 1) return;
-      if (name[0] == 'r') r = value;
-      if (name[0] == 't') t = value;
-      if (name[0] == 's') s = value;
-    });
+  void start_cell(const ScanAttributes& attributes) {
+    const std::string_view* r = nullptr;
+    const std::string_view* t = nullptr;
+    const std::string_view* s = nullptr;
+    for (const ScanAttribute& a : attributes) {
+      if (a.name.size() != 1) continue;
+      if (a.name[0] == 'r') r = &a.value;
+      if (a.name[0] == 't') t = &a.value;
+      if (a.name[0] == 's') s = &a.value;
+    }
     if (r) {
-      const auto ref = parse_cell_ref(r);
-      if (!ref) damaged(std::string("неверный адрес ячейки ") + r);
+      const auto ref = parse_cell_ref(*r);
+      if (!ref) damaged("неверный адрес ячейки " + std::string(*r));
       cell_.row = ref->row;
       cell_.column = ref->column;
     } else {
@@ -217,7 +217,7 @@ class WorksheetHandler : public XmlHandler {
     }
     next_column_ = cell_.column + 1;
     type_ = cell_type(t);
-    style_ = s ? parse_unsigned<std::uint32_t>(s).value_or(0) : 0;
+    style_ = s ? parse_unsigned<std::uint32_t>(*s).value_or(0) : 0;
     value_.clear();
     value_seen_ = inline_seen_ = false;
     in_cell_ = true;
@@ -304,7 +304,7 @@ class WorksheetHandler : public XmlHandler {
   std::string_view part_;
   const WorksheetContext& context_;
   SheetVisitor& visitor_;
-  XmlReader& reader_;
+  SheetScanner& reader_;
 
   RawCell cell_;
   std::string value_;
@@ -340,11 +340,22 @@ bool parse_cell_range(std::string_view text, CellRange& range) {
   return true;
 }
 
+void read_worksheet_in_chunks(ZipReader& zip, std::string_view part, const WorksheetContext& context,
+                              SheetVisitor& visitor, std::size_t chunk) {
+  SheetScanner scanner(chunk);
+  WorksheetHandler handler(zip, part, context, visitor, scanner);
+  ZipEntryStream stream = zip.open(part);
+  const SheetScanner::Source source = [&stream](char* buffer, std::size_t size) { return stream.read(buffer, size); };
+  try {
+    scanner.scan(source, handler);
+  } catch (const SheetScanError& error) {
+    zip.fail("часть " + std::string(part) + " " + error.what());
+  }
+  if (!scanner.stopped()) handler.finish();
+}
+
 void read_worksheet(ZipReader& zip, std::string_view part, const WorksheetContext& context, SheetVisitor& visitor) {
-  XmlReader reader;
-  WorksheetHandler handler(zip, part, context, visitor, reader);
-  reader.parse(zip, part, handler);
-  if (!reader.stopped()) handler.finish();
+  read_worksheet_in_chunks(zip, part, context, visitor, 256 * 1024);
 }
 
 }  // namespace tarvena::xlsx
