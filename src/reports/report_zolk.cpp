@@ -241,18 +241,45 @@ std::vector<Slice> report_zolk_slices() {
   };
 }
 
+namespace {
+
+// The table the lists are cut from: "Нет статуса" shown as an empty text, replaced once.
+struct ListSource {
+  Table shown;
+  std::vector<NamedList> lists;
+};
+
+ListSource list_source(const Table& table) {
+  ListSource source{table, {}};
+  fill_empty(source.shown, Cell(kNoStatus));
+  source.lists = category_lists(source.shown);
+  replace_value(source.shown, Cell(kNoStatus), Cell(""));
+  return source;
+}
+
+// Each list as the row indexes of its category, so that the rows are written straight from
+// the source table instead of being copied into 44 tables first.
+std::vector<RowSelection> list_selections(const ListSource& source) {
+  std::vector<RowSelection> selections;
+  for (const auto& list : source.lists) {
+    RowSelection selection{list.name, &source.shown, {}};
+    for (std::size_t r = 0; r < list.rows.size(); ++r) {
+      if (list.rows[r] != 0) selection.rows.push_back(r);
+    }
+    selections.push_back(std::move(selection));
+  }
+  return selections;
+}
+
+}  // namespace
+
 SheetMap report_zolk_lists(const Table& table) {
-  Table filled = table;
-  fill_empty(filled, Cell(kNoStatus));
-  const std::vector<NamedList> lists = category_lists(filled);
-  // The lists show the placeholder as an empty text; replaced once, before the rows are
-  // copied into the 44 lists.
-  replace_value(filled, Cell(kNoStatus), Cell(""));
+  const ListSource source = list_source(table);
   SheetMap sheets;
-  for (const auto& list : lists) {
-    Table rows = filter_rows(filled, [&](std::size_t r) { return list.rows[r] != 0; });
+  for (const auto& selection : list_selections(source)) {
+    Table rows = source.shown.take_rows(selection.rows);
     rows.reset_labels();
-    sheets.set(list.name, std::move(rows));
+    sheets.set(selection.sheet_name, std::move(rows));
   }
   return sheets;
 }
@@ -275,16 +302,15 @@ SheetMap report_zolk_tables(const Table& table, const std::vector<Slice>& slices
 void create_report_zolk(const Table& table, const std::vector<Slice>& slices,
                         const std::filesystem::path& output_folder) {
   const SheetMap report = report_zolk_tables(table, slices);
-  // The lists are the large part: once in the workbook, their tables are let go.
-  auto lists = std::make_unique<SheetMap>(report_zolk_lists(table));
+  auto source = std::make_unique<ListSource>(list_source(table));
   const std::string stamp = current_time();
 
   xlsx::Workbook report_book = write_df_to_excel_report_zolk(report, true);
   del_sheet(report_book, leftover_sheet_names());
   report_book.save(output_folder / to_path("Отчет по стандарту ЗОЛК от " + stamp + ".xlsx"));
 
-  xlsx::Workbook lists_book = write_df_to_excel(*lists, false);
-  lists.reset();
+  xlsx::Workbook lists_book = write_df_to_excel(list_selections(*source), false);
+  source.reset();  // the lists are in the workbook now
   del_sheet(lists_book, leftover_sheet_names());
   lists_book.save(output_folder / to_path("Списки для отчета по стандарту ЗОЛК от " + stamp + ".xlsx"));
 }

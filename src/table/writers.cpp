@@ -19,9 +19,9 @@ constexpr std::string_view kTotal = "Итого";
 constexpr std::size_t kBigNameLength = 20;
 constexpr double kMaxExcelWidth = 255;  // Excel refuses wider columns
 
-void check_quantity(const SheetMap& sheets) {
-  if (sheets.size() > kMaxSheets) {
-    throw ExceedingQuantity("в наборе " + std::to_string(sheets.size()) + " листов, допускается не более " +
+void check_quantity(std::size_t entries) {
+  if (entries > kMaxSheets) {
+    throw ExceedingQuantity("в наборе " + std::to_string(entries) + " листов, допускается не более " +
                             std::to_string(kMaxSheets));
   }
 }
@@ -58,6 +58,30 @@ std::optional<std::uint32_t> last_table_column(const Table& table, bool write_la
   const std::size_t width = table.column_count() + (write_labels ? 1 : 0);
   if (width == 0) return std::nullopt;
   return static_cast<std::uint32_t>(width - 1);
+}
+
+// The sheet-filling procedure over all rows of the table, or over `rows` in their order.
+std::uint32_t fill_selected_rows(xlsx::Worksheet& sheet, const Table& table, const std::vector<std::size_t>* rows,
+                                 bool write_labels, const FillStyles& styles) {
+  const ScopedPhase writing(Phase::Write);
+  const std::uint32_t first_col = write_labels ? 1 : 0;
+  for (std::size_t c = 0; c < table.column_count(); ++c) {
+    write_column_name(sheet, first_col + static_cast<std::uint32_t>(c), table, c, styles.header);
+  }
+  std::uint32_t row = 1;
+  if (write_labels && table.label_name()) {
+    sheet.write_text(row, 0, *table.label_name(), styles.labels);
+    ++row;
+  }
+  const std::size_t count = rows ? rows->size() : table.row_count();
+  for (std::size_t i = 0; i < count; ++i, ++row) {
+    const std::size_t r = rows ? (*rows)[i] : i;
+    if (write_labels) write_cell(sheet, row, 0, table.label(r), styles.labels);
+    for (std::size_t c = 0; c < table.column_count(); ++c) {
+      write_cell(sheet, row, first_col + static_cast<std::uint32_t>(c), table.at(r, c), xlsx::kDefaultStyle);
+    }
+  }
+  return row;
 }
 
 // The styled writers' steps after filling: widths from the texts, "Итого" rows painted.
@@ -104,23 +128,12 @@ std::uint32_t fill_sheet(xlsx::Worksheet& sheet, const Table& table, bool write_
 }
 
 std::uint32_t fill_sheet(xlsx::Worksheet& sheet, const Table& table, bool write_labels, const FillStyles& styles) {
-  const ScopedPhase writing(Phase::Write);
-  const std::uint32_t first_col = write_labels ? 1 : 0;
-  for (std::size_t c = 0; c < table.column_count(); ++c) {
-    write_column_name(sheet, first_col + static_cast<std::uint32_t>(c), table, c, styles.header);
-  }
-  std::uint32_t row = 1;
-  if (write_labels && table.label_name()) {
-    sheet.write_text(row, 0, *table.label_name(), styles.labels);
-    ++row;
-  }
-  for (std::size_t r = 0; r < table.row_count(); ++r, ++row) {
-    if (write_labels) write_cell(sheet, row, 0, table.label(r), styles.labels);
-    for (std::size_t c = 0; c < table.column_count(); ++c) {
-      write_cell(sheet, row, first_col + static_cast<std::uint32_t>(c), table.at(r, c), xlsx::kDefaultStyle);
-    }
-  }
-  return row;
+  return fill_selected_rows(sheet, table, nullptr, write_labels, styles);
+}
+
+std::uint32_t fill_sheet_rows(xlsx::Worksheet& sheet, const Table& table, const std::vector<std::size_t>& rows,
+                              bool write_labels) {
+  return fill_selected_rows(sheet, table, &rows, write_labels, FillStyles{});
 }
 
 void set_text_widths(xlsx::Worksheet& sheet, std::optional<double> cap) {
@@ -158,21 +171,32 @@ void highlight_total_rows(xlsx::Worksheet& sheet, std::uint32_t last_column) {
 }
 
 xlsx::Workbook write_df_to_excel(const SheetMap& sheets, bool write_labels) {
-  check_quantity(sheets);
+  std::vector<RowSelection> selections;
+  selections.reserve(sheets.size());
+  for (const auto& [name, table] : sheets) {
+    std::vector<std::size_t> rows(table.row_count());
+    for (std::size_t r = 0; r < rows.size(); ++r) rows[r] = r;
+    selections.push_back({name, &table, std::move(rows)});
+  }
+  return write_df_to_excel(selections, write_labels);
+}
+
+xlsx::Workbook write_df_to_excel(const std::vector<RowSelection>& sheets, bool write_labels) {
+  check_quantity(sheets.size());
   xlsx::Workbook workbook;
   std::size_t position = 0;
-  for (const auto& [name, table] : sheets) {
-    xlsx::Worksheet& sheet = add_sheet_at(workbook, name, position);
-    if (table.empty()) continue;  // stays without cells; the next sheet goes before it
-    fill_sheet(sheet, table, write_labels);
-    finish_styled_sheet(sheet, table, write_labels);
+  for (const auto& selection : sheets) {
+    xlsx::Worksheet& sheet = add_sheet_at(workbook, selection.sheet_name, position);
+    if (selection.rows.empty()) continue;  // stays without cells; the next sheet goes before it
+    fill_selected_rows(sheet, *selection.table, &selection.rows, write_labels, FillStyles{});
+    finish_styled_sheet(sheet, *selection.table, write_labels);
     ++position;
   }
   return workbook;
 }
 
 xlsx::Workbook write_df_big_dct_to_excel(const SheetMap& sheets, bool write_labels) {
-  check_quantity(sheets);
+  check_quantity(sheets.size());
   xlsx::Workbook workbook;
   std::vector<std::string> added;
   std::size_t position = 0;

@@ -32,6 +32,16 @@ xlsx::Workbook write_df_big_dct_to_excel(const SheetMap& sheets, bool write_labe
 // and its place.
 xlsx::Workbook write_df_to_excel_report_zolk(const SheetMap& sheets, bool write_labels);
 
+// Some rows of a table, in the given order, to be written as one sheet without copying
+// them into a table of their own first (the report lists are large row subsets of one table).
+struct RowSelection {
+  std::string sheet_name;
+  const Table* table = nullptr;
+  std::vector<std::size_t> rows;
+};
+// write_df_to_excel over row selections: the same placement, widths and highlight.
+xlsx::Workbook write_df_to_excel(const std::vector<RowSelection>& sheets, bool write_labels);
+
 // Removes the listed sheets that the workbook has (exact names); others are ignored.
 void del_sheet(xlsx::Workbook& workbook, const std::vector<std::string>& names);
 
@@ -57,6 +67,9 @@ struct FillStyles {
 // highlight_total_rows), since some writers use their own.
 std::uint32_t fill_sheet(xlsx::Worksheet& sheet, const Table& table, bool write_labels);
 std::uint32_t fill_sheet(xlsx::Worksheet& sheet, const Table& table, bool write_labels, const FillStyles& styles);
+// The same for the given rows of the table only, in that order.
+std::uint32_t fill_sheet_rows(xlsx::Worksheet& sheet, const Table& table, const std::vector<std::size_t>& rows,
+                              bool write_labels);
 
 // The width rule: every column from A to the last one holding a value gets the length in
 // characters of its longest text cell plus 2 (2 when it has no text), at most `cap` when
