@@ -59,6 +59,18 @@ void write_template(const std::filesystem::path& file) { save_workbook(file, {{"
 
 std::vector<std::string> texts(const std::vector<Cell>& cells) { return testing::cell_texts(cells); }
 
+// A temporary folder with a template, an empty data folder and an empty output folder.
+struct RunFolders {
+  TempDir dir;
+  std::filesystem::path data = dir / "data";
+  std::filesystem::path out = dir / "out";
+  RunFolders() {
+    std::filesystem::create_directories(data);
+    std::filesystem::create_directories(out);
+    write_template(dir / "Эталон.xlsx");
+  }
+};
+
 TEST(SocialReport, ReportDateForms) {
   struct Case {
     const char* cell;
@@ -127,12 +139,8 @@ TEST(SocialReport, CollectionRecordsEverySkippedSheet) {
 }
 
 TEST(SocialReport, FolderWithoutWorkbooksEndsWithTheErrorExport) {
-  TempDir dir;
-  const auto data = dir / "data";
-  const auto out = dir / "out";
-  std::filesystem::create_directories(data);
-  std::filesystem::create_directories(out);
-  write_template(dir / "Эталон.xlsx");
+  const RunFolders run;
+  const auto& [dir, data, out] = run;
   for (const char* name : {"Группы.xls", "~$Группы.xlsx", "заметки.txt", "ИТ.XLSX"}) std::ofstream(data / name) << "x";
 
   FixedClockScope clock(DateTime::from_parts({2024, 9, 1, 10, 0, 0}));
@@ -167,12 +175,8 @@ TEST(SocialReport, TemplateFaults) {
 }
 
 TEST(SocialReport, WholeRunWritesItsFilesAndLeavesInputsAlone) {
-  TempDir dir;
-  const auto data = dir / "data";
-  const auto out = dir / "out";
-  std::filesystem::create_directories(data);
-  std::filesystem::create_directories(out);
-  write_template(dir / "Эталон.xlsx");
+  const RunFolders run;
+  const auto& [dir, data, out] = run;
   auto first = student("Иванов Иван Иванович");
   first["Дата_зачисления"] = Cell("01.09.2022");
   auto second = student("ПЕТРОВА МАРИЯ ПЕТРОВНА");
