@@ -1,7 +1,9 @@
 // Reading speed and memory of the .xlsx reader on a generated workbook of 100 000 rows ×
 // 30 columns (a third shared-string texts, a third numbers, a third dates): the bare time
 // of inflating the sheet part, the streaming parse alone, and whole reads into a Table as
-// text and typed, with the peak memory of each read.
+// text and typed, with the peak memory of each read. Rates are cells per second of wall
+// time: the sheet part is inflated on a second thread while it is parsed, so processor
+// time adds up both threads.
 //
 //   bench_read_workbook [rows] [columns] [workbook]
 // A workbook path given and present is read instead of generating one (for profiling).
@@ -131,6 +133,27 @@ void write_workbook(const fs::path& path, std::size_t rows, std::size_t columns)
   }
 }
 
+// A copy of the workbook with every part stored uncompressed: reading its sheet costs
+// the scan alone (and a copy), which shows what the parse costs apart from inflating.
+void store_uncompressed(const fs::path& from, const fs::path& to) {
+  xlsx::ZipReader zip(from);
+  int error = 0;
+  zip_t* archive = zip_open(to.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+  for (const char* name : {"[Content_Types].xml", "_rels/.rels", "xl/workbook.xml", "xl/_rels/workbook.xml.rels",
+                           "xl/styles.xml", "xl/sharedStrings.xml", kSheetPart}) {
+    std::string content;
+    xlsx::ZipEntryStream stream = zip.open(name);
+    std::vector<char> buffer(1 << 20);
+    while (const std::size_t n = stream.read(buffer.data(), buffer.size())) content.append(buffer.data(), n);
+    add_part(archive, name, std::move(content));
+    zip_set_file_compression(archive, zip_name_locate(archive, name, 0), ZIP_CM_STORE, 0);
+  }
+  if (zip_close(archive) != 0) {
+    std::fprintf(stderr, "cannot write %s\n", to.c_str());
+    std::exit(1);
+  }
+}
+
 // Generates in a child process, so that the generator's memory does not count as the
 // reader's peak.
 void generate(const fs::path& path, std::size_t rows, std::size_t columns) {
@@ -156,6 +179,16 @@ long status_kb(const char* field) {
     if (line.rfind(key, 0) == 0) return std::atol(line.c_str() + key.size());
   }
   return -1;
+}
+
+// Memory of this process held in transparent huge pages.
+long huge_pages_kb() {
+  std::ifstream in("/proc/self/smaps_rollup");
+  std::string line;
+  while (std::getline(in, line)) {
+    if (line.rfind("AnonHugePages:", 0) == 0) return std::atol(line.c_str() + 14);
+  }
+  return 0;
 }
 
 // Resets the peak resident size to the current one (Linux 4.0 and later).
@@ -213,7 +246,7 @@ struct CellCounter : xlsx::SheetVisitor {
   std::size_t cells = 0;
 };
 
-void measure_inflate(const fs::path& path) {
+double measure_inflate(const fs::path& path) {
   std::size_t inflated = 0;
   const Timing t = time_of([&] {
     xlsx::ZipReader zip(path);
@@ -223,6 +256,7 @@ void measure_inflate(const fs::path& path) {
   });
   std::printf("inflate sheet part   %6.3f s (cpu %6.3f s)  %6.1f MB/s  sheet part %.1f MB\n", t.wall, t.cpu,
               static_cast<double>(inflated) / (1 << 20) / t.cpu, static_cast<double>(inflated) / (1 << 20));
+  return t.wall;
 }
 
 // Expat alone on the sheet part, without handlers: the floor of any expat-based reader.
@@ -241,14 +275,15 @@ void measure_expat(const fs::path& path) {
   std::printf("inflate + bare expat %6.3f s (cpu %6.3f s)\n", t.wall, t.cpu);
 }
 
-void measure_parse(const fs::path& path) {
+double measure_parse(const fs::path& path, const char* label = "inflate + parse     ") {
   CellCounter counter;
   const Timing t = time_of([&] {
     xlsx::WorkbookReader book(path);
     book.read_sheet(0, counter);
   });
-  std::printf("inflate + parse      %6.3f s (cpu %6.3f s)  %5.2f M cells/s\n", t.wall, t.cpu,
-              static_cast<double>(counter.cells) / t.cpu / 1e6);
+  std::printf("%s %6.3f s (cpu %6.3f s)  %5.2f M cells/s\n", label, t.wall, t.cpu,
+              static_cast<double>(counter.cells) / t.wall / 1e6);
+  return t.wall;
 }
 
 void measure_read(const fs::path& path, ReadMode mode, const char* label) {
@@ -261,8 +296,10 @@ void measure_read(const fs::path& path, ReadMode mode, const char* label) {
   const long peak_kb = status_kb("VmHWM");
   const double table_mb = static_cast<double>(table_bytes(table)) / (1 << 20);
   const double cells = static_cast<double>(table.row_count() * table.column_count());
-  std::printf("read as %-5s        %6.3f s (cpu %6.3f s)  %5.2f M cells/s  peak %6.1f MB  table %6.1f MB\n", label,
-              t.wall, t.cpu, cells / t.cpu / 1e6, static_cast<double>(peak_kb - base_kb) / 1024, table_mb);
+  std::printf("read as %-5s        %6.3f s (cpu %6.3f s)  %5.2f M cells/s  peak %6.1f MB  table %6.1f MB"
+              "  (in 2 MB pages: %.0f MB)\n",
+              label, t.wall, t.cpu, cells / t.wall / 1e6, static_cast<double>(peak_kb - base_kb) / 1024, table_mb,
+              static_cast<double>(huge_pages_kb()) / 1024);
 }
 
 }  // namespace
@@ -279,12 +316,24 @@ int main(int argc, char** argv) {
   });
   std::printf("workbook: %zu rows × %zu columns, %.1f MB on disk (generated in %.1f s)\n", rows, columns,
               static_cast<double>(fs::file_size(path)) / (1 << 20), generated.wall);
-  // TARVENA_BENCH_ONLY=inflate|expat|parse|text|typed runs one measurement (for profiling).
+  // TARVENA_BENCH_ONLY=inflate|parse|scan|expat|text|typed runs one measurement (for profiling).
   const char* only = std::getenv("TARVENA_BENCH_ONLY");
   auto wanted = [&](const char* name) { return !only || std::string(only) == name; };
-  if (wanted("inflate")) in_child([&] { measure_inflate(path); });
+  if (wanted("inflate") || wanted("parse")) {
+    // Both in one child, one after the other, so that the ratio compares like with like.
+    in_child([&] {
+      const double inflate = wanted("inflate") ? measure_inflate(path) : 0;
+      const double parse = wanted("parse") ? measure_parse(path) : 0;
+      if (inflate > 0 && parse > 0) std::printf("inflate + parse / inflate alone: %.2f\n", parse / inflate);
+    });
+  }
+  if (wanted("scan")) {
+    const fs::path stored = folder / "без сжатия.xlsx";
+    in_child([&] { store_uncompressed(path, stored); });
+    in_child([&] { measure_parse(stored, "parse alone (stored)"); });
+    fs::remove(stored);
+  }
   if (wanted("expat")) in_child([&] { measure_expat(path); });
-  if (wanted("parse")) in_child([&] { measure_parse(path); });
   if (wanted("text")) in_child([&] { measure_read(path, ReadMode::Text, "text"); });
   if (wanted("typed")) in_child([&] { measure_read(path, ReadMode::Typed, "typed"); });
   fs::remove_all(folder);

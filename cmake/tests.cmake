@@ -20,6 +20,7 @@ foreach(dir ${test_dirs})
   endif()
   add_executable(test_${name} ${sources} ${PROJECT_SOURCE_DIR}/tests/support/test_support.cpp)
   target_include_directories(test_${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
+  tarvena_use_allocator(test_${name})
   if(name STREQUAL "shell")
     # The window tests bring their own main(), which creates the QApplication.
     target_link_libraries(test_${name} PRIVATE tarvena_shell GTest::gtest)

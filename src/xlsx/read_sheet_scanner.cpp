@@ -1,6 +1,7 @@
 #include "xlsx/read_sheet_scanner.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 namespace tarvena::xlsx {
@@ -12,6 +13,32 @@ namespace tarvena::xlsx {
 namespace {
 
 bool is_blank(unsigned char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+
+// ASCII bytes that may continue a name, as a table for the fast path (non-ASCII names take
+// the careful path, which checks their UTF-8).
+constexpr auto kAsciiNameChar = [] {
+  std::array<bool, 256> table{};
+  for (int c = 0; c < 128; ++c) {
+    table[c] = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == ':' ||
+               c == '.' || c == '-';
+  }
+  return table;
+}();
+
+// Attribute value bytes the fast path takes as they stand: printable ASCII without
+// references, '<' or blanks that would need normalising.
+constexpr auto kPlainValueChar = [] {
+  std::array<bool, 256> table{};
+  for (int c = 0x20; c < 0x7F; ++c) table[c] = c != '&' && c != '<';
+  return table;
+}();
+
+// Text bytes the simple-value path takes as they stand: also no ']' (for "]]>").
+constexpr auto kPlainTextChar = [] {
+  std::array<bool, 256> table = kPlainValueChar;
+  table[']'] = false;
+  return table;
+}();
 
 bool is_name_char(unsigned char c) {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == ':' ||
@@ -78,6 +105,15 @@ bool plain(std::string_view s, bool attribute) {
     if (c < 0x20 || c >= 0x80 || c == '&' || c == ']' || c == '<') {
       if (!(c == '\n' && !attribute) && !(c == ']' && attribute)) return false;
     }
+  }
+  return true;
+}
+
+// `text` at `at`, compared byte by byte: the names compared here are a few bytes long,
+// shorter than a call to memcmp costs.
+bool matches(const char* at, std::string_view text) {
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (at[i] != text[i]) return false;
   }
   return true;
 }
@@ -256,7 +292,131 @@ void SheetScanner::scan_markup() {
   }
 }
 
+// The common start tag, whole in the buffer, with ASCII names and plain values of a few
+// attributes: parsed straight from the buffer. Anything else (a tag cut by the buffer's
+// end, references, non-ASCII, many attributes, and every malformed tag) returns false
+// before any effect, and the careful path takes the tag from its start.
+bool SheetScanner::try_fast_start_tag() {
+  const char* const base = buffer_.data() + pos_;
+  const char* const limit = buffer_.data() + end_;
+  const char* p = base + 1;
+  if (p >= limit || !is_name_start(static_cast<unsigned char>(*p)) || static_cast<unsigned char>(*p) >= 0x80) return false;
+  while (++p < limit && kAsciiNameChar[static_cast<unsigned char>(*p)]) {
+  }
+  const std::string_view name(base + 1, static_cast<std::size_t>(p - base - 1));
+  auto& found = fast_attributes_;  // a member: zeroing a local array each time costs more than the parse
+  std::size_t count = 0;
+  bool empty = false;
+  for (;;) {
+    const char* const before_blanks = p;
+    while (p < limit && is_blank(static_cast<unsigned char>(*p))) ++p;
+    if (p >= limit) return false;
+    if (*p == '>') {
+      ++p;
+      break;
+    }
+    if (*p == '/') {
+      if (p + 1 >= limit || p[1] != '>') return false;
+      p += 2;
+      empty = true;
+      break;
+    }
+    if (p == before_blanks || count == found.size()) return false;
+    const char* const attr_start = p;
+    if (!is_name_start(static_cast<unsigned char>(*p)) || static_cast<unsigned char>(*p) >= 0x80) return false;
+    while (++p < limit && kAsciiNameChar[static_cast<unsigned char>(*p)]) {
+    }
+    const std::string_view full(attr_start, static_cast<std::size_t>(p - attr_start));
+    if (p >= limit || *p != '=') return false;  // blanks around '=' are rare: the careful path
+    if (++p >= limit || (*p != '"' && *p != '\'')) return false;
+    const char quote = *p++;
+    const char* const value_start = p;
+    while (p < limit && *p != quote) {
+      if (!kPlainValueChar[static_cast<unsigned char>(*p)]) return false;
+      ++p;
+    }
+    if (p >= limit) return false;
+    found[count++] = {full, std::string_view(value_start, static_cast<std::size_t>(p - value_start))};
+    ++p;
+  }
+  // A repeated attribute is an error: the careful path reports it.
+  for (std::size_t a = 1; a < count; ++a) {
+    for (std::size_t b = 0; b < a; ++b) {
+      if (found[a].name == found[b].name) return false;
+    }
+  }
+  if (root_seen_ && name_starts_.empty()) return false;
+  for (std::size_t a = 0; a < count; ++a) {
+    const std::size_t colon = found[a].name.rfind(':');
+    if (colon != std::string_view::npos) found[a].name.remove_prefix(colon + 1);
+  }
+  const std::size_t colon = name.rfind(':');
+  const std::string_view local = colon == std::string_view::npos ? name : name.substr(colon + 1);
+  root_seen_ = true;
+  // Past the tag before the handler runs, so that it may take the element's value at once
+  // (take_simple_value); the views stay valid, the buffer is not touched meanwhile.
+  pos_ += static_cast<std::size_t>(p - base);
+  if (empty) {
+    handler_->start_element(local, ScanAttributes(found.data(), found.data() + count));
+    if (!stopped_) handler_->end_element(local);
+  } else {
+    name_starts_.push_back(open_names_.size());
+    open_names_ += name;
+    just_opened_ = true;
+    handler_->start_element(local, ScanAttributes(found.data(), found.data() + count));
+    just_opened_ = false;
+  }
+  return true;
+}
+
+bool SheetScanner::take_simple_value(std::string_view child, std::string_view& value) {
+  if (!just_opened_) return false;
+  const std::string_view open = std::string_view(open_names_).substr(name_starts_.back());
+  const char* const base = buffer_.data() + pos_;
+  const char* const limit = buffer_.data() + end_;
+  // "<child>"
+  if (static_cast<std::size_t>(limit - base) < child.size() + 2 || base[0] != '<' || !matches(base + 1, child) ||
+      base[child.size() + 1] != '>') {
+    return false;
+  }
+  const char* const text = base + child.size() + 2;
+  const char* p = text;
+  while (p < limit && kPlainTextChar[static_cast<unsigned char>(*p)]) ++p;
+  // "</child></open>"
+  const std::size_t tail = child.size() + open.size() + 6;
+  if (static_cast<std::size_t>(limit - p) < tail || p[0] != '<' || p[1] != '/' || !matches(p + 2, child) ||
+      p[child.size() + 2] != '>' || p[child.size() + 3] != '<' || p[child.size() + 4] != '/' ||
+      !matches(p + child.size() + 5, open) || p[tail - 1] != '>') {
+    return false;
+  }
+  value = std::string_view(text, static_cast<std::size_t>(p - text));
+  open_names_.resize(name_starts_.back());
+  name_starts_.pop_back();
+  pos_ += static_cast<std::size_t>(p + tail - base);
+  just_opened_ = false;
+  return true;
+}
+
+// "</name>" closing the open element, whole in the buffer; false for anything else.
+bool SheetScanner::try_fast_end_tag() {
+  if (name_starts_.empty()) return false;
+  const std::string_view open = std::string_view(open_names_).substr(name_starts_.back());
+  const std::size_t length = open.size() + 3;
+  if (end_ - pos_ < length) return false;
+  const char* const base = buffer_.data() + pos_;
+  if (base[length - 1] != '>' || !matches(base + 2, open)) return false;
+  const std::size_t colon = open.rfind(':');
+  const std::string_view local = colon == std::string_view::npos ? open : open.substr(colon + 1);
+  // The view points into open_names_, which the handler does not touch.
+  handler_->end_element(local);
+  open_names_.resize(name_starts_.back());
+  name_starts_.pop_back();
+  pos_ += length;
+  return true;
+}
+
 void SheetScanner::scan_start_tag() {
+  if (try_fast_start_tag()) return;
   if (root_seen_ && name_starts_.empty()) fail("второй корневой элемент");
   const std::size_t name_stop = name_end(1);
   raw_values_.clear();
@@ -353,6 +513,7 @@ void SheetScanner::scan_start_tag() {
 }
 
 void SheetScanner::scan_end_tag() {
+  if (try_fast_end_tag()) return;
   const std::size_t name_stop = name_end(2);
   const std::size_t gt = skip_blanks(name_stop);
   if (!ensure(gt) || buffer_[pos_ + gt] != '>') fail("ожидался знак >");

@@ -5,6 +5,7 @@
 // delivers names without their namespace prefix, like the general reader.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -70,6 +71,12 @@ class SheetScanner {
   void scan(const Source& source, SheetScanHandler& handler);
 
   void collect_text(bool on) { collecting_ = on; }
+  // Called from start_element: when the element just opened is, whole in the buffer,
+  // "<child>plain ASCII text</child></element>", consumes all of it, closes the element
+  // without an end_element call and gives the text. False, with nothing consumed, for any
+  // other content (the scan then goes on as usual). The text is valid until the handler
+  // returns.
+  bool take_simple_value(std::string_view child, std::string_view& value);
   // Ends the scan after the current element, without error.
   void stop() { stopped_ = true; }
   bool stopped() const { return stopped_; }
@@ -82,6 +89,8 @@ class SheetScanner {
   std::size_t skip_blanks(std::size_t offset);
   void scan_text();
   void scan_markup();
+  bool try_fast_start_tag();
+  bool try_fast_end_tag();
   void scan_start_tag();
   void scan_end_tag();
   void scan_bang();
@@ -102,9 +111,11 @@ class SheetScanner {
   bool stopped_ = false;
   bool root_seen_ = false;
   bool at_start_ = true;
+  bool just_opened_ = false;  // inside start_element of a non-empty element
   std::string open_names_;            // full names of open elements, back to back
   std::vector<std::size_t> name_starts_;
   std::vector<ScanAttribute> attributes_;
+  std::array<ScanAttribute, 8> fast_attributes_;
   std::vector<std::pair<std::size_t, std::size_t>> raw_values_;
   std::string values_;  // resolved attribute values
   std::string text_;    // resolved character data

@@ -5,11 +5,13 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "xlsx/cell_ref.h"
+#include "xlsx/prefetched_stream.h"
 #include "xlsx/read_sheet_scanner.h"
 
 namespace tarvena::xlsx {
@@ -49,7 +51,20 @@ std::string_view trim_ascii(std::string_view s) {
   return s;
 }
 
+// Up to 15 digits: the whole number they spell, exactly; nothing for anything else.
+std::optional<std::uint64_t> plain_digits(std::string_view text) {
+  if (text.empty() || text.size() > 15) return std::nullopt;
+  std::uint64_t value = 0;
+  for (const char ch : text) {
+    if (ch < '0' || ch > '9') return std::nullopt;
+    value = value * 10 + static_cast<std::uint64_t>(ch - '0');
+  }
+  return value;
+}
+
 std::optional<double> parse_number(std::string_view text) {
+  // Most stored numbers are plain whole numbers (serial dates, codes, counts).
+  if (const auto whole = plain_digits(text)) return static_cast<double>(*whole);
   text = trim_ascii(text);
   if (!text.empty() && text.front() == '+') text.remove_prefix(1);
   double value = 0;
@@ -62,6 +77,9 @@ std::optional<double> parse_number(std::string_view text) {
 
 template <typename Int>
 std::optional<Int> parse_unsigned(std::string_view text) {
+  if (const auto whole = plain_digits(text); whole && *whole <= std::numeric_limits<Int>::max()) {
+    return static_cast<Int>(*whole);
+  }
   text = trim_ascii(text);
   Int value = 0;
   const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
@@ -130,16 +148,22 @@ class WorksheetHandler : public SheetScanHandler {
       : zip_(zip), part_(part), context_(context), visitor_(visitor), reader_(reader) {}
 
   void start_element(std::string_view name, const ScanAttributes& attributes) override {
-    if (name == "c" && in_data_) {
+    if (name.size() == 1 && name[0] == 'c' && in_data_) {
       start_cell(attributes);
-    } else if (name == "v" && in_cell_) {
+      // Most cells are "<v>value</v></c>": taken whole, without the callbacks of each tag.
+      if (std::string_view value; reader_.take_simple_value("v", value)) {
+        value_seen_ = true;
+        value_view_ = value;
+        finish_cell();
+      }
+    } else if (name.size() == 1 && name[0] == 'v' && in_cell_) {
       value_seen_ = true;
       reader_.collect_text(true);
     } else if (name == "row" && in_data_) {
       start_row(attributes);
     } else if (name == "is" && in_cell_) {
       in_inline_ = true;
-    } else if (name == "t" && in_inline_ && phonetic_depth_ == 0) {
+    } else if (name.size() == 1 && name[0] == 't' && in_inline_ && phonetic_depth_ == 0) {
       inline_seen_ = true;
       reader_.collect_text(true);
     } else if (name == "rPh" && in_inline_) {
@@ -158,10 +182,13 @@ class WorksheetHandler : public SheetScanHandler {
   }
 
   void end_element(std::string_view name) override {
-    if (name == "v" || name == "t") {
+    if (name.size() == 1 && (name[0] == 'v' || name[0] == 't')) {
       reader_.collect_text(false);
-    } else if (name == "c") {
-      if (in_cell_) end_cell();
+    } else if (name.size() == 1 && name[0] == 'c') {
+      if (in_cell_) {
+        value_view_ = value_;
+        finish_cell();
+      }
     } else if (name == "row") {
       last_row_ = current_row_;
     } else if (name == "is") {
@@ -223,7 +250,8 @@ class WorksheetHandler : public SheetScanHandler {
     in_cell_ = true;
   }
 
-  void end_cell() {
+  // The cell's value, collected or taken whole, is in value_view_.
+  void finish_cell() {
     in_cell_ = in_inline_ = false;
     phonetic_depth_ = 0;
     if (fill_value()) {
@@ -236,30 +264,34 @@ class WorksheetHandler : public SheetScanHandler {
     switch (type_) {
       case CellType::SharedString: {
         if (!value_seen_) return false;
-        const auto index = parse_unsigned<std::size_t>(value_);
-        if (!index || *index >= context_.strings->size()) damaged("ссылка на несуществующую строку " + value_);
+        const auto index = parse_unsigned<std::size_t>(value_view_);
+        if (!index || *index >= context_.strings->size()) {
+          damaged("ссылка на несуществующую строку " + std::string(value_view_));
+        }
         return set_text_view(context_.strings->at(*index));
       }
       case CellType::InlineString:
       case CellType::FormulaString:
         if (!value_seen_ && !inline_seen_) return false;
+        if (value_view_.find("_x") == std::string_view::npos) return set_text_view(value_view_);
+        value_.assign(value_view_);
         decode_escapes(value_);
         return set_text_view(value_);
       case CellType::Bool:
         if (!value_seen_) return false;
-        if (trim_ascii(value_) == "1" || trim_ascii(value_) == "true") return set_bool(true);
-        if (trim_ascii(value_) == "0" || trim_ascii(value_) == "false") return set_bool(false);
-        return set_text_view(value_);
+        if (trim_ascii(value_view_) == "1" || trim_ascii(value_view_) == "true") return set_bool(true);
+        if (trim_ascii(value_view_) == "0" || trim_ascii(value_view_) == "false") return set_bool(false);
+        return set_text_view(value_view_);
       case CellType::Error:
         if (!value_seen_) return false;
         cell_.kind = ValueKind::Error;
-        cell_.text = value_;
+        cell_.text = value_view_;
         return true;
       case CellType::IsoDate:
-        if (!value_seen_ || trim_ascii(value_).empty()) return false;
-        return parse_iso_value(value_, cell_) || set_text_view(value_);
+        if (!value_seen_ || trim_ascii(value_view_).empty()) return false;
+        return parse_iso_value(value_view_, cell_) || set_text_view(value_view_);
       case CellType::Number:
-        if (!value_seen_ || trim_ascii(value_).empty()) return false;
+        if (!value_seen_ || trim_ascii(value_view_).empty()) return false;
         return set_number();
     }
     return false;
@@ -279,8 +311,8 @@ class WorksheetHandler : public SheetScanHandler {
 
   // A number, or the date or time its number format shows; text when it is no number.
   bool set_number() {
-    const auto number = parse_number(value_);
-    if (!number) return set_text_view(value_);
+    const auto number = parse_number(value_view_);
+    if (!number) return set_text_view(value_view_);
     cell_.kind = ValueKind::Number;
     cell_.number = *number;
     const NumberFormatKind format = context_.styles->kind(style_);
@@ -307,7 +339,8 @@ class WorksheetHandler : public SheetScanHandler {
   SheetScanner& reader_;
 
   RawCell cell_;
-  std::string value_;
+  std::string value_;            // text collected from the tags' callbacks
+  std::string_view value_view_;  // the value in use: value_, or taken straight from the scanner
   CellType type_ = CellType::Number;
   std::uint32_t style_ = 0;
   std::int64_t current_row_ = 0;
@@ -344,7 +377,7 @@ void read_worksheet_in_chunks(ZipReader& zip, std::string_view part, const Works
                               SheetVisitor& visitor, std::size_t chunk) {
   SheetScanner scanner(chunk);
   WorksheetHandler handler(zip, part, context, visitor, scanner);
-  ZipEntryStream stream = zip.open(part);
+  PrefetchedStream stream(zip.open(part));
   const SheetScanner::Source source = [&stream](char* buffer, std::size_t size) { return stream.read(buffer, size); };
   try {
     scanner.scan(source, handler);

@@ -89,6 +89,12 @@ TEST_F(SheetScannerTest, CellsAreTheSameWhateverTheChunkSize) {
        "<row r=\"4\"><!-- <c r=\"A4\"><v>9</v></c> --><c r=\"B4\"/><c r=\"C4\" t=\"e\"><v>#N/A</v></c></row>"
        "</sheetData><mergeCells count=\"1\"><mergeCell ref=\"A1:B2\"/></mergeCells>",
        {"3,2:e#N/A", "m0,0-1,1"}},
+      // Values taken whole and values that need the careful path, side by side: blanks in
+      // end tags, a reference, text with spaces, a non-ASCII value, an empty value.
+      {"<sheetData><row r=\"1\"><c r=\"A1\"><v>12</v ></c><c r=\"B1\"><v>3</v></c ><c r=\"C1\" t=\"str\"><v>a&lt;b</v></c>"
+       "<c r=\"D1\" t=\"str\"><v> x y </v></c><c r=\"E1\" t=\"str\"><v>ёж</v></c><c r=\"F1\" t=\"str\"><v></v></c>"
+       "<c r=\"G1\" t=\"str\"><v>a>b]c</v></c></row></sheetData>",
+       {"0,0:n12.000000", "0,1:n3.000000", "0,2:t[a<b]", "0,3:t[ x y ]", "0,4:t[ёж]", "0,5:t[]", "0,6:t[a>b]c]"}},
   };
   for (const auto& c : cases) {
     const std::string xml = std::string(kHead) + c.body + "</worksheet>";
@@ -121,6 +127,9 @@ TEST_F(SheetScannerTest, MalformedPartsAreDamagedWorkbooks) {
       "<sheetData><row r=\"0\"/></sheetData>",
       "<sheetData><c t=\"s\"><v>5</v></c></sheetData>",  // no such shared string
       "<sheetData><1c/></sheetData>",
+      "<sheetData><c r=\"A1\"><v>1</v></cc></sheetData>",              // a value, then the wrong end tag
+      "<sheetData><c r=\"A1\"><v>1</w></c></sheetData>",
+      "<sheetData><c r=\"A1\"><v>a]]>b</v></c></sheetData>",
       "<sheetData><?xml version=\"1.0\"?></sheetData>",
   };
   for (const auto& body : bodies) {
