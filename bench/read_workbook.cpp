@@ -300,6 +300,12 @@ void measure_read(const fs::path& path, ReadMode mode, const char* label) {
               "  (in 2 MB pages: %.0f MB)\n",
               label, t.wall, t.cpu, cells / t.wall / 1e6, static_cast<double>(peak_kb - base_kb) / 1024, table_mb,
               static_cast<double>(huge_pages_kb()) / 1024);
+  // Again in the same process, into memory the first table gave back: what a run that has
+  // already read a workbook costs, without the first touch of fresh pages.
+  table = Table();
+  const Timing again = time_of([&] { table = read_sheet(path, options); });
+  std::printf("  again, same process %6.3f s (cpu %6.3f s)  %5.2f M cells/s\n", again.wall, again.cpu,
+              cells / again.wall / 1e6);
 }
 
 }  // namespace

@@ -11,6 +11,16 @@ std::string real_to_text(double value) {
   if (std::isinf(value)) return value > 0 ? "inf" : "-inf";
   if (value == 0) return std::signbit(value) ? "-0.0" : "0.0";
 
+  // The usual case, a fraction such as 17.25: when the shortest form has a point and no
+  // exponent it is already the text wanted (that form is only chosen for points above -4,
+  // and a number with a fraction has fewer than 17 digits before its point).
+  char shortest[32];
+  const auto quick = std::to_chars(shortest, shortest + sizeof shortest, value);
+  const std::string_view plain(shortest, static_cast<std::size_t>(quick.ptr - shortest));
+  if (plain.find('.') != std::string_view::npos && plain.find('e') == std::string_view::npos) {
+    return std::string(plain);
+  }
+
   // Shortest round-trip digits in scientific form: "-d.ddde±XX".
   char buf[64];
   const auto result = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific);

@@ -24,6 +24,10 @@ namespace {
 constexpr std::array<std::string_view, 17> kMissingMarkers = {
     "#N/A", "#N/A N/A", "#NA", "-1.#IND", "-1.#QNAN", "-NaN", "-nan", "1.#IND", "1.#QNAN",
     "<NA>", "N/A",      "NA",  "NULL",    "NaN",      "n/a",  "nan",  "null"};
+constexpr std::size_t kLongestMarker =
+    std::max_element(kMissingMarkers.begin(), kMissingMarkers.end(),
+                     [](std::string_view a, std::string_view b) { return a.size() < b.size(); })
+        ->size();
 
 // A sheet larger than this (rows × columns, empty cells included) is refused rather than
 // exhausting memory: a stray cell at XFD1048576 would otherwise ask for 17 billion cells.
@@ -300,6 +304,7 @@ class TableBuilder : public xlsx::SheetVisitor {
 // ---------------------------------------------------------------------------------------
 
 bool is_missing_marker(std::string_view text) {
+  if (text.size() > kLongestMarker) return false;  // the usual text cell
   return std::find(kMissingMarkers.begin(), kMissingMarkers.end(), text) != kMissingMarkers.end();
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <string>
 
 #include "table/cell.h"
 
@@ -42,6 +43,27 @@ TEST(Cell, TextForms) {
       {Cell::of_bool(false), "False"},
   };
   for (const auto& c : cases) EXPECT_EQ(c.cell.to_text(), c.text);
+}
+
+// Over many magnitudes: a real reads back as the same double, and takes the exponent form
+// exactly below 0.0001 and from 1e16 on.
+TEST(Cell, RealTextsRoundTripAndChooseTheirFormByMagnitude) {
+  std::uint64_t seed = 42;
+  for (int i = 0; i < 20000; ++i) {
+    seed = seed * 6364136223846793005ULL + 1442695040888963407ULL;
+    const double mantissa = static_cast<double>(seed >> 11) / static_cast<double>(1ULL << 53);
+    const int exponent = static_cast<int>(seed % 48) - 24;
+    const int digits = static_cast<int>(seed >> 3 & 7);
+    double value = std::round(mantissa * std::pow(10.0, digits)) / std::pow(10.0, digits) * std::pow(10.0, exponent);
+    if (seed & 1) value = -value;
+    if (value == 0) continue;
+    const std::string text = Cell::of_real(value).to_text();
+    EXPECT_EQ(std::stod(text), value) << text;
+    const double magnitude = std::fabs(value);
+    const bool exponent_form = text.find('e') != std::string::npos;
+    EXPECT_EQ(exponent_form, magnitude < 1e-4 || magnitude >= 1e16) << text;
+    if (!exponent_form) EXPECT_NE(text.find('.'), std::string::npos) << text;
+  }
 }
 
 TEST(Cell, EqualityTreatsNumbersByValueAndKeepsKindsApart) {
