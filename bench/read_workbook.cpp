@@ -12,6 +12,7 @@
 #include <expat.h>
 #include <zip.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -294,18 +295,24 @@ void measure_read(const fs::path& path, ReadMode mode, const char* label) {
   Table table;
   const Timing t = time_of([&] { table = read_sheet(path, options); });
   const long peak_kb = status_kb("VmHWM");
+  const long held_kb = status_kb("VmRSS");  // what the finished table keeps
   const double table_mb = static_cast<double>(table_bytes(table)) / (1 << 20);
   const double cells = static_cast<double>(table.row_count() * table.column_count());
   std::printf("read as %-5s        %6.3f s (cpu %6.3f s)  %5.2f M cells/s  peak %6.1f MB  table %6.1f MB"
-              "  (in 2 MB pages: %.0f MB)\n",
+              " (resident after the read %.1f MB, in 2 MB pages %.0f MB)\n",
               label, t.wall, t.cpu, cells / t.wall / 1e6, static_cast<double>(peak_kb - base_kb) / 1024, table_mb,
-              static_cast<double>(huge_pages_kb()) / 1024);
+              static_cast<double>(held_kb - base_kb) / 1024, static_cast<double>(huge_pages_kb()) / 1024);
   // Again in the same process, into memory the first table gave back: what a run that has
   // already read a workbook costs, without the first touch of fresh pages.
-  table = Table();
-  const Timing again = time_of([&] { table = read_sheet(path, options); });
-  std::printf("  again, same process %6.3f s (cpu %6.3f s)  %5.2f M cells/s\n", again.wall, again.cpu,
-              cells / again.wall / 1e6);
+  // TARVENA_BENCH_AGAIN=N repeats it N times (steadier figures, profiling).
+  const char* again_env = std::getenv("TARVENA_BENCH_AGAIN");
+  const int repeats = again_env ? std::max(1, std::atoi(again_env)) : 1;
+  for (int i = 0; i < repeats; ++i) {
+    table = Table();
+    const Timing again = time_of([&] { table = read_sheet(path, options); });
+    std::printf("  again, same process %6.3f s (cpu %6.3f s)  %5.2f M cells/s\n", again.wall, again.cpu,
+                cells / again.wall / 1e6);
+  }
 }
 
 }  // namespace
