@@ -6,11 +6,13 @@
 #include <array>
 #include <cmath>
 #include <map>
+#include <memory>
 #include <unordered_map>
 
 #include "base/errors.h"
 #include "base/paths.h"
 #include "base/phase_timer.h"
+#include "base/prefault.h"
 #include "xlsx/read_workbook.h"
 
 namespace tarvena {
@@ -32,6 +34,13 @@ constexpr std::size_t kLongestMarker =
 // A sheet larger than this (rows × columns, empty cells included) is refused rather than
 // exhausting memory: a stray cell at XFD1048576 would otherwise ask for 17 billion cells.
 constexpr std::size_t kMaxTableCells = 20'000'000;
+
+// Sheets that declare at least this many cells, in no more than this many columns, have
+// their columns' pages faulted in ahead of the rows read, by at most this much memory (a
+// declared size is only a hint: a sheet may hold far fewer rows).
+constexpr std::size_t kPrefaultCells = 1'000'000;
+constexpr std::size_t kPrefaultMaxColumns = 1024;
+constexpr std::size_t kPrefaultAheadBytes = 16 << 20;
 
 // Marks, while a sheet is read, a cell that has a value in the file but reads as empty (an
 // error value, a missing marker): it counts for the table's extent. Never left in a table;
@@ -92,6 +101,8 @@ class BuildColumn {
 
   Cell* find(std::size_t row) { return row < cells_.size() ? &cells_[row] : nullptr; }
 
+  Prefaulter::Array reserved_memory() const { return {cells_.data(), sizeof(Cell), cells_.capacity()}; }
+
   // One past the last row that holds a value.
   std::size_t end() const { return end_; }
 
@@ -103,6 +114,8 @@ class BuildColumn {
   // The first `rows` cells, padded with empty cells.
   std::vector<Cell> take(std::size_t rows) {
     cells_.resize(rows);
+    // Room reserved for rows a sheet declared but does not have goes back.
+    if (cells_.capacity() > 2 * rows + 1024) cells_.shrink_to_fit();
     return std::move(cells_);
   }
 
@@ -138,6 +151,10 @@ class TableBuilder : public xlsx::SheetVisitor {
       return true;
     }
     if (options_.header_only) return true;
+    if (prefaulter_ && raw.row >= next_progress_row_) {
+      prefaulter_->progress(raw.row - first_data_row_);
+      next_progress_row_ = raw.row + prefault_step_;
+    }
     if (column >= columns_.size()) columns_.resize(column + 1);
     if (!columns_[column].started()) reserve_declared_rows(column);
     columns_[column].at(raw.row - first_data_row_, cells_in_use_) = convert(raw);
@@ -156,6 +173,10 @@ class TableBuilder : public xlsx::SheetVisitor {
     if (last_col < first_col) return;
     declared_columns_ = last_col - first_column_ + 1;
     declared_rows_ = std::min(rows - first_data_row_, kMaxTableCells / (last_col - first_col + 1));
+    if (!options_.header_only && declared_rows_ * declared_columns_ >= kPrefaultCells &&
+        declared_columns_ <= kPrefaultMaxColumns) {
+      start_prefaulting();
+    }
   }
 
   void merged_area(const xlsx::CellRange& range) override {
@@ -180,6 +201,7 @@ class TableBuilder : public xlsx::SheetVisitor {
   }
 
   Table finish() {
+    prefaulter_.reset();
     if (extent_changed_) {
       for (auto& column : columns_) column.recompute_end();
     }
@@ -212,6 +234,20 @@ class TableBuilder : public xlsx::SheetVisitor {
     if (column >= declared_columns_ || reserved_ + declared_rows_ > kMaxTableCells) return;
     columns_[column].reserve(declared_rows_);
     reserved_ += declared_rows_;
+  }
+
+  // A big sheet: every declared column gets its room now, and its pages are faulted in on
+  // another thread just ahead of the rows read.
+  void start_prefaulting() {
+    if (columns_.size() < declared_columns_) columns_.resize(declared_columns_);
+    std::vector<Prefaulter::Array> arrays;
+    for (std::size_t c = 0; c < declared_columns_; ++c) {
+      if (!columns_[c].started()) reserve_declared_rows(c);
+      arrays.push_back(columns_[c].reserved_memory());
+    }
+    const std::size_t ahead = kPrefaultAheadBytes / (declared_columns_ * sizeof(Cell));
+    prefault_step_ = std::max<std::size_t>(ahead / 4, 1);
+    prefaulter_ = std::make_unique<Prefaulter>(std::move(arrays), prefault_step_, ahead);
   }
 
   [[noreturn]] void too_large() const {
@@ -295,6 +331,9 @@ class TableBuilder : public xlsx::SheetVisitor {
   std::size_t cells_in_use_ = 0;
   std::size_t merge_budget_ = kMaxTableCells;
   bool extent_changed_ = false;
+  std::size_t next_progress_row_ = 0;
+  std::size_t prefault_step_ = 0;
+  std::unique_ptr<Prefaulter> prefaulter_;  // last: stopped before the columns go
 };
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "base/errors.h"
 #include "support/test_support.h"
 #include "table/sheet_reading.h"
+#include "xlsx/zip_writer.h"
 #include "xlsx_read/read_support.h"
 
 namespace tarvena {
@@ -219,6 +220,56 @@ TEST(SheetReading, LibreOfficeWorkbookWithFormulasDatesAndMerges) {
   EXPECT_EQ(t.column_names(), (Strings{"ФИО", "Дата_рождения", "Начало", "Курс", "Курс_x2"}));
   EXPECT_EQ(describe_row(t, 0), (Strings{"Иванов Иван", "dt:2005-03-14 00:00:00", "time:08:30:00", "int:2", "int:4"}));
   EXPECT_EQ(describe_row(t, 1), (Strings{"Объединено", "<empty>", "<empty>", "int:3", "int:6"}));
+}
+
+// A package with one sheet made of `sheet_data` (rows), with or without a declared size.
+std::filesystem::path write_plain_workbook(const std::filesystem::path& path, const std::string& dimension,
+                                           const std::string& sheet_data) {
+  const std::string main_ns = "http://schemas.openxmlformats.org/spreadsheetml/2006/main";
+  const std::string rel_ns = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
+  const std::string package_rels = "http://schemas.openxmlformats.org/package/2006/relationships";
+  xlsx::ZipWriter zip(path);
+  zip.add("[Content_Types].xml",
+          "<?xml version=\"1.0\"?><Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
+          "<Default Extension=\"xml\" ContentType=\"application/xml\"/></Types>");
+  zip.add("_rels/.rels", "<Relationships xmlns=\"" + package_rels + "\"><Relationship Id=\"rId1\" Type=\"" + rel_ns +
+                             "/officeDocument\" Target=\"xl/workbook.xml\"/></Relationships>");
+  zip.add("xl/workbook.xml", "<workbook xmlns=\"" + main_ns + "\" xmlns:r=\"" + rel_ns +
+                                 "\"><sheets><sheet name=\"Лист1\" sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>");
+  zip.add("xl/_rels/workbook.xml.rels", "<Relationships xmlns=\"" + package_rels + "\"><Relationship Id=\"rId1\" Type=\"" +
+                                            rel_ns + "/worksheet\" Target=\"worksheets/sheet1.xml\"/></Relationships>");
+  const std::string declared = dimension.empty() ? "" : "<dimension ref=\"" + dimension + "\"/>";
+  zip.add("xl/worksheets/sheet1.xml",
+          "<worksheet xmlns=\"" + main_ns + "\">" + declared + "<sheetData>" + sheet_data + "</sheetData></worksheet>");
+  zip.close();
+  return path;
+}
+
+// Big declared sizes make the reader reserve room and fault it in ahead of the rows; the
+// table must not depend on that, whether the size is true, too small or far too large.
+TEST(SheetReading, BigSheetsReadTheSameWhateverSizeTheyDeclare) {
+  testing::TempDir dir;
+  constexpr int kRows = 20000;
+  std::string data = "<row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>Номер</t></is></c>"
+                     "<c r=\"B1\" t=\"inlineStr\"><is><t>Квадрат</t></is></c></row>";
+  for (int r = 2; r <= kRows + 1; ++r) {
+    const std::string row = std::to_string(r);
+    data += "<row r=\"" + row + "\"><c r=\"A" + row + "\"><v>" + row + "</v></c><c r=\"B" + row + "\"><v>" +
+            std::to_string(static_cast<long long>(r) * r) + "</v></c></row>";
+  }
+  const Table plain = read_sheet(write_plain_workbook(dir / "без размера.xlsx", "", data));
+  ASSERT_EQ(plain.row_count(), std::size_t{kRows});
+  EXPECT_EQ(describe_row(plain, kRows - 1), (Strings{std::to_string(kRows + 1),
+                                                     std::to_string(static_cast<long long>(kRows + 1) * (kRows + 1))}));
+  for (const std::string dimension : {"A1:B20001", "A1:B100", "A1:B1000000", "A1:XFD1048576"}) {
+    const auto path = write_plain_workbook(dir / ("размер " + dimension.substr(3) + ".xlsx"), dimension, data);
+    const Table t = read_sheet(path);
+    EXPECT_EQ(t.column_names(), plain.column_names()) << dimension;
+    ASSERT_EQ(t.row_count(), plain.row_count()) << dimension;
+    for (std::size_t c = 0; c < t.column_count(); ++c) {
+      EXPECT_EQ(t.column(c).cells, plain.column(c).cells) << dimension;
+    }
+  }
 }
 
 TEST(SheetReading, Dates1904System) {
