@@ -6,8 +6,8 @@
 namespace tarvena::xlsx {
 
 PrefetchedStream::PrefetchedStream(ZipEntryStream stream, std::size_t block_size, std::size_t blocks)
-    : stream_(std::move(stream)), blocks_(std::max<std::size_t>(blocks, 2)) {
-  for (Block& block : blocks_) block.bytes.resize(std::max<std::size_t>(block_size, 1));
+    : stream_(std::move(stream)), block_size_(std::max<std::size_t>(block_size, 1)), blocks_(std::max<std::size_t>(blocks, 2)) {
+  for (Block& block : blocks_) block.bytes.reset(new char[block_size_]);
   thread_ = std::thread([this] { inflate(); });
 }
 
@@ -35,18 +35,18 @@ void PrefetchedStream::inflate() {
       // The block is free: the reader touches only filled ones.
       Block& block = blocks_[index];
       block.size = 0;
-      while (block.size < block.bytes.size()) {
-        const std::size_t n = stream_.read(block.bytes.data() + block.size, block.bytes.size() - block.size);
+      while (block.size < block_size_) {
+        const std::size_t n = stream_.read(block.bytes.get() + block.size, block_size_ - block.size);
         if (n == 0) break;
         block.size += n;
       }
       {
         const std::lock_guard lock(mutex_);
         if (block.size > 0) ++filled_;
-        if (block.size < block.bytes.size()) finished_ = true;
+        if (block.size < block_size_) finished_ = true;
       }
       changed_.notify_all();
-      if (block.size < block.bytes.size()) return;
+      if (block.size < block_size_) return;
     }
   } catch (...) {
     {
@@ -71,7 +71,7 @@ std::size_t PrefetchedStream::read(char* buffer, std::size_t size) {
   }
   const Block& block = blocks_[index];
   const std::size_t n = std::min(size, block.size - offset_);
-  std::memcpy(buffer, block.bytes.data() + offset_, n);
+  std::memcpy(buffer, block.bytes.get() + offset_, n);
   offset_ += n;
   if (offset_ == block.size) {
     offset_ = 0;

@@ -5,6 +5,7 @@
 #include <condition_variable>
 #include <cstddef>
 #include <exception>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -29,13 +30,14 @@ class PrefetchedStream {
 
  private:
   struct Block {
-    std::vector<char> bytes;
+    std::unique_ptr<char[]> bytes;  // not cleared: only what was inflated into it is read
     std::size_t size = 0;
   };
 
   void inflate();
 
   ZipEntryStream stream_;
+  std::size_t block_size_;
   std::vector<Block> blocks_;
   std::mutex mutex_;
   std::condition_variable changed_;

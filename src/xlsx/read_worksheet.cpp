@@ -23,6 +23,8 @@ namespace tarvena::xlsx {
 namespace {
 
 constexpr std::uint32_t kMaxRows = 1'048'576;
+// Sheet parts declared at least this large are inflated on a second thread.
+constexpr std::uint64_t kPrefetchFrom = 1 << 20;
 constexpr std::uint32_t kMaxColumns = 16'384;
 // More merged areas than any real sheet has; a hostile file's further ones are not kept.
 constexpr std::size_t kMaxMergedAreas = 1'000'000;
@@ -375,10 +377,17 @@ bool parse_cell_range(std::string_view text, CellRange& range) {
 
 void read_worksheet_in_chunks(ZipReader& zip, std::string_view part, const WorksheetContext& context,
                               SheetVisitor& visitor, std::size_t chunk) {
-  SheetScanner scanner(chunk);
+  ZipEntryStream entry = zip.open(part);
+  const std::uint64_t declared = entry.size_hint();
+  // Small parts are read on this thread, with buffers their size: a second thread and its
+  // blocks would cost more than they save (a workbook of small sheets is read sheet by sheet).
+  std::optional<PrefetchedStream> prefetched;
+  if (declared >= kPrefetchFrom) prefetched.emplace(std::move(entry));
+  const SheetScanner::Source source = [&](char* buffer, std::size_t size) {
+    return prefetched ? prefetched->read(buffer, size) : entry.read(buffer, size);
+  };
+  SheetScanner scanner(static_cast<std::size_t>(std::min<std::uint64_t>(chunk, std::max<std::uint64_t>(declared, 4096))));
   WorksheetHandler handler(zip, part, context, visitor, scanner);
-  PrefetchedStream stream(zip.open(part));
-  const SheetScanner::Source source = [&stream](char* buffer, std::size_t size) { return stream.read(buffer, size); };
   try {
     scanner.scan(source, handler);
   } catch (const SheetScanError& error) {

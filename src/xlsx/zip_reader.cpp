@@ -111,7 +111,8 @@ ZipEntryStream ZipReader::open(std::string_view name) {
     fail("часть " + *stored + " не читается");
   }
   const std::uint64_t compressed = (st.valid & ZIP_STAT_COMP_SIZE) ? st.comp_size : 0;
-  return ZipEntryStream(*this, file, *stored, compressed);
+  const std::uint64_t declared = (st.valid & ZIP_STAT_SIZE) ? st.size : 0;
+  return ZipEntryStream(*this, file, *stored, compressed, declared);
 }
 
 std::string ZipReader::read_all(std::string_view name) {
@@ -130,14 +131,16 @@ void ZipReader::count_inflated(std::uint64_t bytes) {
   if (total_inflated_ > limits_.max_total_size) fail("распакованное содержимое файла слишком велико");
 }
 
-ZipEntryStream::ZipEntryStream(ZipReader& owner, zip_file* file, std::string name, std::uint64_t compressed_size)
-    : owner_(&owner), file_(file), name_(std::move(name)), compressed_size_(compressed_size) {}
+ZipEntryStream::ZipEntryStream(ZipReader& owner, zip_file* file, std::string name, std::uint64_t compressed_size,
+                               std::uint64_t size_hint)
+    : owner_(&owner), file_(file), name_(std::move(name)), compressed_size_(compressed_size), size_hint_(size_hint) {}
 
 ZipEntryStream::ZipEntryStream(ZipEntryStream&& other) noexcept
     : owner_(other.owner_),
       file_(other.file_),
       name_(std::move(other.name_)),
       compressed_size_(other.compressed_size_),
+      size_hint_(other.size_hint_),
       inflated_(other.inflated_) {
   other.file_ = nullptr;
 }

@@ -36,13 +36,19 @@ class ZipEntryStream {
   // Reads up to `size` bytes into `buffer`; 0 at the end of the part. Throws NotAWorkbook.
   std::size_t read(char* buffer, std::size_t size);
 
+  // The uncompressed size the package declares for the part (0 when it gives none); only a
+  // hint for choosing buffer sizes, since a damaged or hostile file may declare anything.
+  std::uint64_t size_hint() const { return size_hint_; }
+
  private:
   friend class ZipReader;
-  ZipEntryStream(ZipReader& owner, zip_file* file, std::string name, std::uint64_t compressed_size);
+  ZipEntryStream(ZipReader& owner, zip_file* file, std::string name, std::uint64_t compressed_size,
+                 std::uint64_t size_hint);
   ZipReader* owner_;
   zip_file* file_;
   std::string name_;
   std::uint64_t compressed_size_;
+  std::uint64_t size_hint_;
   std::uint64_t inflated_ = 0;
 };
 
