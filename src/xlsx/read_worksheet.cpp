@@ -23,11 +23,11 @@ namespace tarvena::xlsx {
 namespace {
 
 constexpr std::uint32_t kMaxRows = 1'048'576;
-// Sheet parts declared at least this large are inflated on a second thread.
-constexpr std::uint64_t kPrefetchFrom = 1 << 20;
 constexpr std::uint32_t kMaxColumns = 16'384;
 // More merged areas than any real sheet has; a hostile file's further ones are not kept.
 constexpr std::size_t kMaxMergedAreas = 1'000'000;
+// Sheet parts declared at least this large are inflated on a second thread.
+constexpr std::uint64_t kPrefetchFrom = 1 << 20;
 
 enum class CellType : std::uint8_t { Number, SharedString, InlineString, FormulaString, Bool, Error, IsoDate };
 
@@ -276,7 +276,7 @@ class WorksheetHandler : public SheetScanHandler {
       case CellType::FormulaString:
         if (!value_seen_ && !inline_seen_) return false;
         if (value_view_.find("_x") == std::string_view::npos) return set_text_view(value_view_);
-        value_.assign(value_view_);
+        if (value_view_.data() != value_.data()) value_.assign(value_view_);  // taken whole: copy to decode
         decode_escapes(value_);
         return set_text_view(value_);
       case CellType::Bool:
