@@ -360,18 +360,22 @@ bool SheetScanner::try_fast_start_tag() {
     handler_->start_element(local, ScanAttributes(found.data(), found.data() + count));
     if (!stopped_) handler_->end_element(local);
   } else {
-    name_starts_.push_back(open_names_.size());
-    open_names_ += name;
+    // Pushed on the stack of open elements only if the handler did not take it whole.
+    opened_name_ = name;
     just_opened_ = true;
     handler_->start_element(local, ScanAttributes(found.data(), found.data() + count));
-    just_opened_ = false;
+    if (just_opened_) {
+      name_starts_.push_back(open_names_.size());
+      open_names_ += name;
+      just_opened_ = false;
+    }
   }
   return true;
 }
 
 bool SheetScanner::take_simple_value(std::string_view child, std::string_view& value) {
   if (!just_opened_) return false;
-  const std::string_view open = std::string_view(open_names_).substr(name_starts_.back());
+  const std::string_view open = opened_name_;
   const char* const base = buffer_.data() + pos_;
   const char* const limit = buffer_.data() + end_;
   // "<child>"
@@ -390,8 +394,6 @@ bool SheetScanner::take_simple_value(std::string_view child, std::string_view& v
     return false;
   }
   value = std::string_view(text, static_cast<std::size_t>(p - text));
-  open_names_.resize(name_starts_.back());
-  name_starts_.pop_back();
   pos_ += static_cast<std::size_t>(p + tail - base);
   just_opened_ = false;
   return true;

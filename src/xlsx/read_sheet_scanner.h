@@ -111,7 +111,8 @@ class SheetScanner {
   bool stopped_ = false;
   bool root_seen_ = false;
   bool at_start_ = true;
-  bool just_opened_ = false;  // inside start_element of a non-empty element
+  bool just_opened_ = false;      // inside start_element of a non-empty element …
+  std::string_view opened_name_;  // … of this name, not yet on the stack of open elements
   std::string open_names_;            // full names of open elements, back to back
   std::vector<std::size_t> name_starts_;
   std::vector<ScanAttribute> attributes_;
