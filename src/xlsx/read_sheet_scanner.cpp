@@ -109,6 +109,15 @@ bool plain(std::string_view s, bool attribute) {
   return true;
 }
 
+// A name without its namespace prefix ("x:c" -> "c"), as handlers receive names.
+std::string_view local_name(std::string_view name) {
+  const std::size_t colon = name.rfind(':');
+  return colon == std::string_view::npos ? name : name.substr(colon + 1);
+}
+
+// The first byte of a name the fast path takes (ASCII only).
+bool is_ascii_name_start(unsigned char c) { return c < 0x80 && is_name_start(c); }
+
 // `text` at `at`, compared byte by byte: the names compared here are a few bytes long,
 // shorter than a call to memcmp costs.
 bool matches(const char* at, std::string_view text) {
@@ -300,7 +309,7 @@ bool SheetScanner::try_fast_start_tag() {
   const char* const base = buffer_.data() + pos_;
   const char* const limit = buffer_.data() + end_;
   const char* p = base + 1;
-  if (p >= limit || !is_name_start(static_cast<unsigned char>(*p)) || static_cast<unsigned char>(*p) >= 0x80) return false;
+  if (p >= limit || !is_ascii_name_start(static_cast<unsigned char>(*p))) return false;
   while (++p < limit && kAsciiNameChar[static_cast<unsigned char>(*p)]) {
   }
   const std::string_view name(base + 1, static_cast<std::size_t>(p - base - 1));
@@ -323,7 +332,7 @@ bool SheetScanner::try_fast_start_tag() {
     }
     if (p == before_blanks || count == found.size()) return false;
     const char* const attr_start = p;
-    if (!is_name_start(static_cast<unsigned char>(*p)) || static_cast<unsigned char>(*p) >= 0x80) return false;
+    if (!is_ascii_name_start(static_cast<unsigned char>(*p))) return false;
     while (++p < limit && kAsciiNameChar[static_cast<unsigned char>(*p)]) {
     }
     const std::string_view full(attr_start, static_cast<std::size_t>(p - attr_start));
@@ -346,12 +355,8 @@ bool SheetScanner::try_fast_start_tag() {
     }
   }
   if (root_seen_ && name_starts_.empty()) return false;
-  for (std::size_t a = 0; a < count; ++a) {
-    const std::size_t colon = found[a].name.rfind(':');
-    if (colon != std::string_view::npos) found[a].name.remove_prefix(colon + 1);
-  }
-  const std::size_t colon = name.rfind(':');
-  const std::string_view local = colon == std::string_view::npos ? name : name.substr(colon + 1);
+  for (std::size_t a = 0; a < count; ++a) found[a].name = local_name(found[a].name);
+  const std::string_view local = local_name(name);
   root_seen_ = true;
   // Past the tag before the handler runs, so that it may take the element's value at once
   // (take_simple_value); the views stay valid, the buffer is not touched meanwhile.
@@ -407,10 +412,8 @@ bool SheetScanner::try_fast_end_tag() {
   if (end_ - pos_ < length) return false;
   const char* const base = buffer_.data() + pos_;
   if (base[length - 1] != '>' || !matches(base + 2, open)) return false;
-  const std::size_t colon = open.rfind(':');
-  const std::string_view local = colon == std::string_view::npos ? open : open.substr(colon + 1);
   // The view points into open_names_, which the handler does not touch.
-  handler_->end_element(local);
+  handler_->end_element(local_name(open));
   open_names_.resize(name_starts_.back());
   name_starts_.pop_back();
   pos_ += length;
@@ -484,8 +487,7 @@ void SheetScanner::scan_start_tag() {
   }
   for (std::size_t a = 0; a < count; ++a) {
     const std::string_view full(base + raw_values_[2 * a].first, raw_values_[2 * a].second - raw_values_[2 * a].first);
-    const std::size_t colon = full.rfind(':');
-    const std::string_view local = colon == std::string_view::npos ? full : full.substr(colon + 1);
+    const std::string_view local = local_name(full);
     const std::string_view raw(base + raw_values_[2 * a + 1].first,
                                raw_values_[2 * a + 1].second - raw_values_[2 * a + 1].first);
     if (all_plain) {
@@ -500,8 +502,7 @@ void SheetScanner::scan_start_tag() {
   if (!all_plain) {
     for (std::size_t a = 0; a < count; ++a) attributes_[a].value = std::string_view(values_).substr(spans[a].first, spans[a].second);
   }
-  const std::size_t colon = name.rfind(':');
-  const std::string_view local = colon == std::string_view::npos ? name : name.substr(colon + 1);
+  const std::string_view local = local_name(name);
   root_seen_ = true;
   name_starts_.push_back(open_names_.size());
   open_names_ += name;
@@ -525,8 +526,7 @@ void SheetScanner::scan_end_tag() {
   }
   open_names_.resize(name_starts_.back());
   name_starts_.pop_back();
-  const std::size_t colon = name.rfind(':');
-  handler_->end_element(colon == std::string_view::npos ? name : name.substr(colon + 1));
+  handler_->end_element(local_name(name));
   pos_ += gt + 1;
 }
 
