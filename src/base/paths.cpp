@@ -7,6 +7,8 @@
 #include <mutex>
 #include <unistd.h>
 
+#include <fmt/format.h>
+
 #include "base/utf8.h"
 
 namespace tarvena {
@@ -76,6 +78,28 @@ std::string safe_file_name(std::string_view name) {
     if (stem == reserved) return "_" + out;
   }
   return out;
+}
+
+std::string fit_file_name(std::string_view name, std::string_view ending, std::size_t max_bytes) {
+  const std::size_t room = max_bytes > ending.size() ? max_bytes - ending.size() : 0;
+  std::string out;
+  for (std::size_t pos = 0; pos < name.size();) {
+    const std::size_t start = pos;
+    text::next_code_point(name, pos);
+    if (pos > room) break;
+    out.append(name.substr(start, pos - start));
+  }
+  while (!out.empty() && (out.back() == ' ' || out.back() == '.')) out.pop_back();
+  return out.empty() ? std::string("_") : out;
+}
+
+std::string UniqueFileNames::claim(std::string_view name, std::string_view ending, std::size_t max_bytes) {
+  std::string candidate = fit_file_name(name, ending, max_bytes);
+  for (int n = 2; !used_.insert(text::to_lower(candidate + std::string(ending))).second; ++n) {
+    const std::string suffix = fmt::format(" ({}){}", n, ending);
+    candidate = fit_file_name(name, suffix, max_bytes) + fmt::format(" ({})", n);
+  }
+  return candidate + std::string(ending);
 }
 
 }  // namespace tarvena

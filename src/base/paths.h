@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 
 namespace tarvena {
 
@@ -28,5 +29,23 @@ bool set_rus_locale();
 // "..", no name Windows reserves, no trailing dots or blanks. Empty or dot-only names
 // become "_".
 std::string safe_file_name(std::string_view name);
+
+// Cuts a name so that, with its ending (".xlsx", " (2).docx", …), it takes at most
+// `max_bytes` bytes of UTF-8: file systems count bytes, and a Cyrillic letter takes two.
+// The cut falls between characters, trailing blanks and dots are dropped again, and a name
+// is never cut to nothing ("_" is kept instead).
+std::string fit_file_name(std::string_view name, std::string_view ending, std::size_t max_bytes = 255);
+
+// The names already given in one output folder, so that two values never land on one file.
+// Names are compared without regard to case, as the file systems of Windows and macOS do.
+class UniqueFileNames {
+ public:
+  // `name` itself the first time; a repeat gets " (2)", " (3)", … before its ending, the
+  // whole kept within `max_bytes`.
+  std::string claim(std::string_view name, std::string_view ending = "", std::size_t max_bytes = 255);
+
+ private:
+  std::unordered_set<std::string> used_;
+};
 
 }  // namespace tarvena

@@ -65,5 +65,24 @@ TEST(Paths, SafeFileNameNeverLeavesItsFolder) {
   for (const auto& c : cases) EXPECT_EQ(safe_file_name(c.in), c.out) << c.in;
 }
 
+TEST(Paths, FitFileNameCountsBytesAndNeverEmpties) {
+  EXPECT_EQ(fit_file_name("Иванов", ".xlsx", 10), "Ив");        // 4 bytes + 5 of the ending
+  EXPECT_EQ(fit_file_name("Иванов", ".xlsx", 6), "_");          // no room for one letter
+  EXPECT_EQ(fit_file_name("ab. c", ".x", 6), "ab");             // cut ends in a blank and a dot
+  EXPECT_EQ(fit_file_name(std::string(300, 'a'), "").size(), 255u);
+}
+
+TEST(Paths, UniqueFileNamesNumberRepeatsWithoutRegardToCase) {
+  UniqueFileNames names;
+  EXPECT_EQ(names.claim("Группа", ".xlsx"), "Группа.xlsx");
+  EXPECT_EQ(names.claim("группа", ".xlsx"), "группа (2).xlsx");
+  EXPECT_EQ(names.claim("Группа", ".xlsx"), "Группа (3).xlsx");
+  EXPECT_EQ(names.claim("Группа (2)", ".xlsx"), "Группа (2) (2).xlsx");
+  EXPECT_EQ(names.claim("Группа", ".docx"), "Группа.docx");
+  UniqueFileNames tight;
+  EXPECT_EQ(tight.claim("abcdef", ".x", 8), "abcdef.x");
+  EXPECT_EQ(tight.claim("abcdef", ".x", 8), "ab (2).x");  // the number always fits
+}
+
 }  // namespace
 }  // namespace tarvena
