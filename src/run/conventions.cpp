@@ -4,6 +4,7 @@
 
 #include "base/clock.h"
 #include "base/log.h"
+#include "base/utf8.h"
 
 namespace tarvena::run {
 namespace {
@@ -61,7 +62,10 @@ std::optional<DateTime> read_report_date(std::string_view entry, Reporter& repor
 std::vector<std::string> missing_selections(const TabInput& input, std::initializer_list<std::string_view> keys) {
   std::vector<std::string> missing;
   for (auto key : keys) {
-    if (input.selection(key) == nullptr) missing.emplace_back(key);
+    // An empty path (a dialog cancelled, an empty command-line value) would otherwise reach
+    // the operation as "the current folder" and put its files there.
+    const std::string* value = input.selection(key);
+    if (value == nullptr || text::trim(*value).empty()) missing.emplace_back(key);
   }
   return missing;
 }

@@ -31,7 +31,8 @@ std::optional<DateTime> read_report_date(std::string_view entry, Reporter& repor
 
 // ---- Missing selections ------------------------------------------------------------------
 
-// The keys among `keys` whose selection was never made (a cancelled dialog counts as made).
+// The keys among `keys` whose selection was never made or is an empty path: an empty path
+// never reaches an operation.
 std::vector<std::string> missing_selections(const TabInput& input, std::initializer_list<std::string_view> keys);
 
 // A selection the handler needs was never made; carries the missing keys for the log.

@@ -6,10 +6,13 @@
 
 #include "base/log.h"
 #include "shell/main_window.h"
+#include "shell/tab_page.h"
+#include "shell/translations.h"
 
 int main(int argc, char** argv) {
   tarvena::log::configure();
   QApplication app(argc, argv);
+  tarvena::shell::install_russian_translations(app);
   tarvena::shell::MainWindow window;
 
   // Hidden flag of the documentation script: a picture of every tab, then exit.
@@ -19,6 +22,7 @@ int main(int argc, char** argv) {
       std::fputs("--screenshots needs a folder\n", stderr);
       return 2;
     }
+    for (auto* page : window.pages()) page->fill_with_examples(QString::fromUtf8("/home/user/Документы"));
     window.show();
     return window.save_screenshots(arguments.at(flag + 1)) ? 0 : 1;
   }

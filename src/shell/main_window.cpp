@@ -5,10 +5,13 @@
 #include <QDir>
 #include <QGuiApplication>
 #include <QLineEdit>
+#include <QPainter>
 #include <QScreen>
 #include <QScrollArea>
+#include <QTabBar>
 #include <QTabWidget>
 
+#include "base/reporter.h"
 #include "run/conventions.h"
 #include "run/forms.h"
 #include "run/handlers.h"
@@ -21,6 +24,23 @@
 #include "shell/tab_page.h"
 
 namespace tarvena::shell {
+
+namespace {
+
+// A tab's page in a vertically scrolling area of its own (no horizontal scrolling: content
+// wider than the window is cut at the right edge).
+QScrollArea* scrolled(QWidget* page) {
+  auto* area = new QScrollArea;
+  area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  area->setWidgetResizable(true);
+  area->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  area->setFrameShape(QFrame::NoFrame);
+  area->setWidget(page);
+  return area;
+}
+
+}  // namespace
 
 WindowServices default_services() { return {run::find_handler, nullptr, nullptr}; }
 
@@ -46,14 +66,9 @@ MainWindow::MainWindow(WindowServices services, QWidget* parent) : QMainWindow(p
   entry_menu_ = new EntryMenu(this);
   runs_ = new RunController(this, *services_.presenter);
 
-  scroll_ = new QScrollArea(this);
-  scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  scroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-  scroll_->setWidgetResizable(true);
-  scroll_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-  setCentralWidget(scroll_);
-
-  tabs_ = new Notebook;
+  // Only the page under the tab bar scrolls: the fifteen captions stay in view.
+  tabs_ = new Notebook(this);
+  setCentralWidget(tabs_);
   const QPixmap logo = load_logo();
   const run::InstallationSettings settings = run::load_installation_settings();
   for (const run::TabForm& form : run::tab_forms()) {
@@ -61,11 +76,10 @@ MainWindow::MainWindow(WindowServices services, QWidget* parent) : QMainWindow(p
     auto* page = new TabPage(form, qstr(run::banner_text(form, settings)), logo, *services_.dialogs, handler != nullptr,
                              [this](TabPage& p) { run_tab(p); });
     pages_.push_back(page);
-    tabs_->addTab(page, qstr(form.caption));
+    tabs_->addTab(scrolled(page), qstr(form.caption));
   }
   about_ = new AboutTab(logo);
-  tabs_->addTab(about_, qstr(run::kAboutCaption));
-  scroll_->setWidget(tabs_);
+  tabs_->addTab(scrolled(about_), qstr(run::kAboutCaption));
 
   for (QLineEdit* entry : tabs_->findChildren<QLineEdit*>()) entry_menu_->attach(entry);
 }
@@ -79,10 +93,13 @@ void MainWindow::run_tab(TabPage& page) {
 void MainWindow::closeEvent(QCloseEvent* event) {
   if (runs_->busy()) {
     event->ignore();
+    services_.presenter->show(this, Message{MessageKind::Warning, std::string(kDefaultTitle), std::string(kWaitForRunText)});
     return;
   }
   QMainWindow::closeEvent(event);
 }
+
+QScrollArea* MainWindow::page_area(int index) const { return qobject_cast<QScrollArea*>(tabs_->widget(index)); }
 
 bool MainWindow::save_screenshots(const QString& folder) {
   if (!QDir().mkpath(folder)) return false;
@@ -92,9 +109,16 @@ bool MainWindow::save_screenshots(const QString& folder) {
     QCoreApplication::processEvents();
     const QString tab = i < static_cast<int>(pages_.size()) ? qstr(pages_[i]->form().command) : QStringLiteral("about");
     const QString name = QStringLiteral("%1_%2.png").arg(i + 1, 2, 10, QLatin1Char('0')).arg(tab);
-    // The whole notebook, also the part of a tall tab below the window's lower edge.
-    tabs_->resize(tabs_->width(), std::max(tabs_->height(), tabs_->sizeHint().height()));
-    saved = tabs_->grab().save(QDir(folder).filePath(name)) && saved;
+    // The tab bar over the whole page, also the part of a tall page below the window's lower edge.
+    const QPixmap bar = tabs_->tabBar()->grab();
+    const QPixmap page = page_area(i)->widget()->grab();
+    QPixmap picture(std::max(tabs_->width(), page.width()), bar.height() + page.height());
+    picture.fill(palette().color(QPalette::Window));
+    QPainter painter(&picture);
+    painter.drawPixmap(0, 0, bar);
+    painter.drawPixmap(0, bar.height(), page);
+    painter.end();
+    saved = picture.save(QDir(folder).filePath(name)) && saved;
   }
   return saved;
 }

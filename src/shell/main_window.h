@@ -1,4 +1,4 @@
-// The main window: the notebook of the fifteen tabs in a vertically scrolling area, the
+// The main window: the notebook of the fifteen tabs, each page in a vertically scrolling area, the
 // entry fields' context menu, and the running of a tab's handler.
 #pragma once
 
@@ -12,6 +12,8 @@
 #include "run/tab_input.h"
 
 class QScrollArea;
+
+inline constexpr std::string_view kWaitForRunText = "Дождитесь окончания обработки…";
 class QTabWidget;
 
 namespace tarvena::shell {
@@ -40,7 +42,8 @@ class MainWindow : public QMainWindow {
   ~MainWindow() override;
 
   QTabWidget* tabs() const { return tabs_; }
-  QScrollArea* scroll_area() const { return scroll_; }
+  // The scrolling area that holds tab `index`'s page.
+  QScrollArea* page_area(int index) const;
   const std::vector<TabPage*>& pages() const { return pages_; }
   AboutTab* about() const { return about_; }
   EntryMenu* entry_menu() const { return entry_menu_; }
@@ -50,7 +53,8 @@ class MainWindow : public QMainWindow {
   bool save_screenshots(const QString& folder);
 
  protected:
-  // While a run is going the window stays open, so that no output is left half-written.
+  // While a run is going the window stays open, so that no output is left half-written, and
+  // says so.
   void closeEvent(QCloseEvent* event) override;
 
  private:
@@ -59,7 +63,6 @@ class MainWindow : public QMainWindow {
   WindowServices services_;
   std::unique_ptr<SelectionDialogs> own_dialogs_;
   std::unique_ptr<MessagePresenter> own_presenter_;
-  QScrollArea* scroll_;
   QTabWidget* tabs_;
   std::vector<TabPage*> pages_;
   AboutTab* about_;

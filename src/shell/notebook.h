@@ -1,5 +1,5 @@
 // The notebook of the main window: a tab widget whose tab bar makes room for captions of
-// several lines ("Стандартный\n отчет").
+// several lines ("Стандартный\n отчет") and keeps all fifteen captions in view.
 #pragma once
 
 #include <QTabBar>
@@ -11,6 +11,10 @@ class MultiLineTabBar : public QTabBar {
  public:
   using QTabBar::QTabBar;
 
+  // Makes every caption fit into `width` pixels with a smaller font where needed, down to a
+  // size that still reads well.
+  void fit_to(int width);
+
  protected:
   QSize tabSizeHint(int index) const override;
 };
@@ -18,6 +22,12 @@ class MultiLineTabBar : public QTabBar {
 class Notebook : public QTabWidget {
  public:
   explicit Notebook(QWidget* parent = nullptr);
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+
+ private:
+  MultiLineTabBar* bar_;
 };
 
 }  // namespace tarvena::shell

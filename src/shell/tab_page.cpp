@@ -2,8 +2,10 @@
 
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QFileInfo>
 #include <QFrame>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -18,6 +20,7 @@ namespace {
 
 constexpr int kPadding = 10;
 constexpr int kEntryChars = 30;
+constexpr int kSelectionChars = 40;
 
 template <typename Map>
 auto find_or_null(const Map& map, const std::string& key) -> typename Map::mapped_type {
@@ -67,10 +70,22 @@ void TabPage::add_widget(QGroupBox& box, QVBoxLayout& layout, const run::FormWid
   switch (widget.kind) {
     case run::WidgetKind::FileButton:
     case run::WidgetKind::FolderButton: {
-      auto* button = make_button(widget.text, widget.font_size, &box);
+      // The button with, at its right, what was chosen, so the form can be checked before a run.
+      auto* row = new QWidget(&box);
+      auto* row_layout = new QHBoxLayout(row);
+      row_layout->setContentsMargins(0, 0, 0, 0);
+      row_layout->setSpacing(kPadding);
+      auto* button = make_button(widget.text, widget.font_size, row);
       connect(button, &QPushButton::clicked, this, [this, &widget] { choose(widget); });
+      auto* chosen = new QLabel(row);
+      chosen->setObjectName(qstr("chosen_" + widget.key));
+      chosen->setFixedWidth(chars_width(*chosen, kSelectionChars));
+      row_layout->addWidget(button);
+      row_layout->addWidget(chosen);
       buttons_[widget.key] = button;
-      layout.addWidget(button, 0, Qt::AlignHCenter);
+      chosen_[widget.key] = chosen;
+      show_selection(widget);
+      layout.addWidget(row, 0, Qt::AlignHCenter);
       break;
     }
     case run::WidgetKind::Label: {
@@ -125,7 +140,54 @@ QPushButton* TabPage::make_run_button() {
 void TabPage::choose(const run::FormWidget& widget) {
   const QString path = widget.kind == run::WidgetKind::FileButton ? dialogs_.open_file(this, widget.filter)
                                                                   : dialogs_.choose_folder(this);
+  // A cancelled dialog leaves the earlier choice as it was.
+  if (path.isEmpty()) return;
   selections_.store(widget.key, path.toStdString());
+  show_selection(widget);
+}
+
+void TabPage::show_selection(const run::FormWidget& widget) {
+  QLabel* label = find_or_null(chosen_, widget.key);
+  if (label == nullptr) return;
+  const auto it = selections_.values().find(widget.key);
+  const QString path = it == selections_.values().end() ? QString() : qstr(it->second);
+  // The starting value of a selection ("Не выбрано" of the EGISSO parameters) is no choice.
+  if (path.isEmpty() || path == qstr(widget.initial_text)) {
+    label->setText(QString::fromUtf8("не выбрано"));
+    label->setToolTip(QString());
+    return;
+  }
+  QString name = QFileInfo(path).fileName();
+  if (name.isEmpty()) name = path;  // a folder given with its trailing separator, or "/"
+  label->setText(label->fontMetrics().elidedText(name, Qt::ElideMiddle, label->width()));
+  label->setToolTip(path);
+}
+
+void TabPage::fill_with_examples(const QString& folder) {
+  for (const run::FormWidget* widget : run::keyed_widgets(form_)) {
+    if (!buttons_.contains(widget->key)) continue;
+    QString name = QString::fromUtf8("Результаты");
+    if (widget->kind == run::WidgetKind::FileButton) {
+      if (widget->filter == run::FileFilter::Docx) {
+        name = QString::fromUtf8("Шаблон справки.docx");
+      } else if (widget->key.find("egisso") != std::string::npos) {
+        name = QString::fromUtf8("Параметры ЕГИССО.xlsx");
+      } else if (widget->key.find("template") != std::string::npos) {
+        name = QString::fromUtf8("Эталон.xlsx");
+      } else {
+        name = QString::fromUtf8("Список студентов.xlsx");
+      }
+    } else if (widget->key.find("out") == std::string::npos && widget->key.find("end") == std::string::npos) {
+      name = QString::fromUtf8("Группы");
+    }
+    selections_.store(widget->key, (folder + QLatin1Char('/') + name).toStdString());
+    show_selection(*widget);
+  }
+}
+
+QString TabPage::chosen_text(const std::string& key) const {
+  const QLabel* label = find_or_null(chosen_, key);
+  return label == nullptr ? QString() : label->text();
 }
 
 run::TabInput TabPage::input() const {

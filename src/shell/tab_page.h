@@ -15,6 +15,7 @@
 class QButtonGroup;
 class QCheckBox;
 class QGroupBox;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 class QVBoxLayout;
@@ -40,12 +41,17 @@ class TabPage : public QWidget {
   QButtonGroup* radio_group(const std::string& key) const;
   QCheckBox* check_box(const std::string& key) const;
   QPushButton* run_button() const { return run_button_; }
+  // The text shown beside a selection button: the chosen name, or "не выбрано".
+  QString chosen_text(const std::string& key) const;
+  // Every selection chosen with an example name in `folder`, for the documentation's pictures.
+  void fill_with_examples(const QString& folder);
 
  private:
   void add_frame(QVBoxLayout& page, const run::FormFrame& frame, bool with_run_button);
   void add_widget(QGroupBox& box, QVBoxLayout& layout, const run::FormWidget& widget);
   QPushButton* make_run_button();
   void choose(const run::FormWidget& widget);
+  void show_selection(const run::FormWidget& widget);
 
   const run::TabForm& form_;
   SelectionDialogs& dialogs_;
@@ -53,6 +59,7 @@ class TabPage : public QWidget {
   RunRequest on_run_;
   TabSelections selections_;
   std::map<std::string, QPushButton*> buttons_;
+  std::map<std::string, QLabel*> chosen_;
   std::map<std::string, QLineEdit*> entries_;
   std::map<std::string, QButtonGroup*> radios_;
   std::map<std::string, QCheckBox*> checks_;

@@ -69,17 +69,19 @@ TEST(ReportDate, EmptyEntryIsNowAndRefusalShowsTheMessage) {
                      "Введено некорректное значение даты.\nВведите дату в формате: ДД.ММ.ГГГГ например 14.06.2024"}));
 }
 
-TEST(MissingSelection, CancelledDialogCountsAsSet) {
+TEST(MissingSelection, NeverMadeOrEmptyPathIsMissing) {
   TabInput input;
   input.selections["template"] = "/data/эталон.xlsx";
-  input.selections["out_folder"] = "";  // cancelled dialog
-  EXPECT_EQ(missing_selections(input, {"template", "data_folder", "out_folder"}),
-            std::vector<std::string>{"data_folder"});
+  input.selections["out_folder"] = "";      // an empty path must not become the working folder
+  input.selections["data_folder"] = "  ";   // blanks only: no path either
+  input.selections["egisso_params"] = "Не выбрано";
+  EXPECT_EQ(missing_selections(input, {"template", "data_folder", "out_folder", "egisso_params", "data_file"}),
+            (std::vector<std::string>{"data_folder", "out_folder", "data_file"}));
 
   CollectingReporter reporter;
-  EXPECT_TRUE(require_selections(input, {"template", "out_folder"}, "не показывается", reporter));
+  EXPECT_TRUE(require_selections(input, {"template", "egisso_params"}, "не показывается", reporter));
   EXPECT_TRUE(reporter.messages().empty());
-  EXPECT_FALSE(require_selections(input, {"template", "data_folder"},
+  EXPECT_FALSE(require_selections(input, {"template", "out_folder"},
                                   "Выберите файл с параметрами,папку с данными, конечную папку", reporter));
   EXPECT_EQ(reporter.texts(MessageKind::Error),
             std::vector<std::string>{"Выберите файл с параметрами,папку с данными, конечную папку"});

@@ -5,9 +5,12 @@
 
 #include <cstdlib>
 
+#include "shell/translations.h"
+
 int main(int argc, char** argv) {
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
   QApplication app(argc, argv);
+  tarvena::shell::install_russian_translations(app);
   ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();
 }

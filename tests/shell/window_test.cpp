@@ -14,11 +14,16 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QLabel>
 #include <QScrollArea>
+#include <QScrollBar>
+#include <QTabBar>
+#include <QToolButton>
 #include <QTabWidget>
 
 #include <atomic>
 #include <deque>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 
@@ -141,8 +146,11 @@ TEST_F(WindowTest, TitleSizeScrollingAndFifteenCaptions) {
   const QRect screen = QGuiApplication::primaryScreen()->geometry();
   const run::WindowGeometry expected = run::set_window_size(screen.width(), screen.height());
   EXPECT_EQ(window->size(), QSize(expected.width, expected.height));
-  EXPECT_EQ(window->scroll_area()->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
-  EXPECT_EQ(window->scroll_area()->widget(), window->tabs());
+  for (int i = 0; i < 15; ++i) {
+    ASSERT_NE(window->page_area(i), nullptr) << i;
+    EXPECT_EQ(window->page_area(i)->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+  }
+  EXPECT_EQ(window->page_area(0)->widget(), window->pages()[0]);
 
   const auto captions = run::tab_captions();
   ASSERT_EQ(window->tabs()->count(), 15);
@@ -207,9 +215,11 @@ TEST_F(WindowTest, StandardReportChecksInOrder) {
   tab.selection_button("out_folder")->click();
   EXPECT_EQ(run_and_collect(*window, tab), std::vector<std::string>{std::string(run::kSameFolderText)});
 
-  // A cancelled output dialog stores "": set, so the run goes on to the template check.
-  dialogs.answers = {""};
+  // A cancelled dialog keeps the earlier choice: the run goes on to the template check.
+  dialogs.answers = {"/home/user/итоги", ""};
   tab.selection_button("out_folder")->click();
+  tab.selection_button("out_folder")->click();
+  EXPECT_EQ(tab.input().selections.at("out_folder"), "/home/user/итоги");
   EXPECT_EQ(run_and_collect(*window, tab), std::vector<std::string>{kMissingText});
 
   // Everything chosen; the selections stay from earlier runs, EGISSO keeps "Не выбрано".
@@ -217,7 +227,7 @@ TEST_F(WindowTest, StandardReportChecksInOrder) {
   tab.selection_button("template")->click();
   tab.radio_group("option")->button(2)->setChecked(true);
   EXPECT_EQ(run_and_collect(*window, tab),
-            std::vector<std::string>{"запуск /home/user/эталон.xlsx||Не выбрано|2|01.09.2024"});
+            std::vector<std::string>{"запуск /home/user/эталон.xlsx|/home/user/итоги|Не выбрано|2|01.09.2024"});
 }
 
 TEST_F(WindowTest, OneRunAtATimeWithProgressThenMessagesInOrder) {
@@ -237,7 +247,10 @@ TEST_F(WindowTest, OneRunAtATimeWithProgressThenMessagesInOrder) {
   EXPECT_FALSE(runs.start(held_handler, run::TabInput{})) << "a second run while one is going";
   window->close();
   EXPECT_TRUE(window->isVisible()) << "the window stays open during a run";
-  EXPECT_TRUE(presenter.shown.empty()) << "messages wait for the end of the run";
+  // and says why; the run's own messages wait for its end.
+  ASSERT_EQ(presenter.shown.size(), 1u);
+  EXPECT_EQ(presenter.shown[0], (Message{MessageKind::Warning, std::string(kDefaultTitle), "Дождитесь окончания обработки…"}));
+  presenter.shown.clear();
 
   g_release = true;
   ASSERT_TRUE(wait_until([&] { return !runs.busy(); }));
@@ -320,6 +333,88 @@ TEST_F(WindowTest, AboutButtonsOpenFreshWindows) {
   EXPECT_NE(std::find(contents.begin(), contents.end(), ""), contents.end()) << "License.txt is missing here";
   for (QWidget* w : opened) w->close();
   set_resource_folder({});
+}
+
+TEST_F(WindowTest, ChosenPathsShownBesideTheirButtons) {
+  auto window = make_window();
+  TabPage& tab = *window->pages()[0];
+  const QString not_chosen = QString::fromUtf8("не выбрано");
+  EXPECT_EQ(tab.chosen_text("template"), not_chosen);
+  EXPECT_EQ(tab.chosen_text("egisso_params"), not_chosen) << "its starting value is no choice";
+
+  dialogs.answers = {"/home/user/отчеты/Эталон.xlsx", ""};
+  tab.selection_button("template")->click();
+  EXPECT_EQ(tab.chosen_text("template"), QString::fromUtf8("Эталон.xlsx"));
+  auto* label = tab.findChild<QLabel*>(QStringLiteral("chosen_template"));
+  ASSERT_NE(label, nullptr);
+  EXPECT_EQ(label->toolTip(), QString::fromUtf8("/home/user/отчеты/Эталон.xlsx"));
+  tab.selection_button("template")->click();  // cancelled
+  EXPECT_EQ(tab.chosen_text("template"), QString::fromUtf8("Эталон.xlsx"));
+
+  // A long name is shortened in the middle, keeping its start and its ending.
+  const QString long_name = QString::fromUtf8("Очень длинное название папки с группами второго курса отделения");
+  dialogs.answers = {"/data/" + long_name};
+  tab.selection_button("data_folder")->click();
+  const QString shown = tab.chosen_text("data_folder");
+  EXPECT_NE(shown, long_name);
+  EXPECT_TRUE(shown.contains(QChar(0x2026))) << shown.toStdString();
+  EXPECT_TRUE(shown.startsWith(QString::fromUtf8("Очень"))) << shown.toStdString();
+  EXPECT_TRUE(shown.endsWith(QString::fromUtf8("отделения"))) << shown.toStdString();
+}
+
+TEST_F(WindowTest, EmptyOutputFolderWritesNothing) {
+  // With the real handlers: a dialog cancelled before any choice leaves the selection unset,
+  // and an empty path never becomes the working folder.
+  testing::TempDir work;
+  const auto previous = std::filesystem::current_path();
+  std::filesystem::current_path(work.path());
+  WindowServices services;
+  services.dialogs = &dialogs;
+  services.presenter = &presenter;
+  MainWindow window(services);
+  TabPage& documents = *window.pages()[11];
+  dialogs.answers = {"/nonexistent/шаблон.docx", "/nonexistent/список.xlsx", ""};
+  documents.selection_button("name_file_template_doc")->click();
+  documents.selection_button("name_file_data_doc")->click();
+  documents.selection_button("path_to_end_folder_doc")->click();
+  EXPECT_FALSE(documents.input().selections.contains("path_to_end_folder_doc"));
+  const auto texts = run_and_collect(window, documents);
+  std::filesystem::current_path(previous);
+  ASSERT_EQ(texts.size(), 1u);
+  EXPECT_EQ(presenter.shown[0].kind, MessageKind::Error);
+  EXPECT_EQ(texts[0].find("Выберите"), 0u) << texts[0];
+  std::vector<std::string> written;
+  for (const auto& entry : std::filesystem::directory_iterator(work.path())) written.push_back(entry.path().filename());
+  EXPECT_TRUE(written.empty() || written == std::vector<std::string>{"error.log"}) << written.size();
+}
+
+TEST_F(WindowTest, QtDialogsSpeakRussian) {
+  EXPECT_EQ(QCoreApplication::translate("QFileDialog", "Open"), QString::fromUtf8("Открыть"));
+  EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), QString::fromUtf8("Отмена"));
+}
+
+TEST_F(WindowTest, AllFifteenTabsInViewAndOnlyThePageScrolls) {
+  auto window = make_window();
+  // The window's size on a 1920 × 1080 screen.
+  const run::WindowGeometry g = run::set_window_size(1920, 1080);
+  window->resize(g.width, g.height);
+  QApplication::processEvents();
+  QTabBar* bar = window->tabs()->tabBar();
+  EXPECT_LE(bar->sizeHint().width(), window->tabs()->width());
+  for (int i = 0; i < bar->count(); ++i) {
+    EXPECT_TRUE(bar->rect().contains(bar->tabRect(i))) << "tab " << i << " is cut off";
+  }
+  for (QToolButton* arrow : bar->findChildren<QToolButton*>()) EXPECT_FALSE(arrow->isVisible());
+
+  // Scrolling the tall documents page leaves the tab bar where it was.
+  window->tabs()->setCurrentIndex(11);
+  QApplication::processEvents();
+  const QPoint bar_before = bar->mapTo(window.get(), QPoint(0, 0));
+  QScrollArea* area = window->page_area(11);
+  area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());
+  QApplication::processEvents();
+  EXPECT_EQ(bar->mapTo(window.get(), QPoint(0, 0)), bar_before);
+  EXPECT_TRUE(bar->isVisible());
 }
 
 TEST_F(WindowTest, ScreenshotOfEveryTab) {

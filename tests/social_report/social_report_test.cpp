@@ -256,14 +256,19 @@ TEST(SocialReportTab, HandlerChecksInOrder) {
   }
 }
 
-TEST(SocialReportTab, CancelledDialogsReachTheOperation) {
-  // A cancelled dialog stores "", which counts as chosen: the run itself then fails on it.
+TEST(SocialReportTab, EmptyPathsNeverReachTheOperation) {
+  // An empty path would be read as the working folder and the report written there.
+  testing::TempDir work;
+  const auto previous = std::filesystem::current_path();
+  std::filesystem::current_path(work.path());
   TabInput input;
-  input.selections = {{"template", ""}, {"data_folder", ""}, {"out_folder", "/nonexistent-out"}};
+  input.selections = {{"template", ""}, {"data_folder", "/tmp"}, {"out_folder", ""}};
   CollectingReporter reporter;
   processing_social_report(input, reporter);
+  std::filesystem::current_path(previous);
   EXPECT_EQ(reporter.texts(MessageKind::Error),
-            (std::vector<std::string>{"Эталонный файл поврежден, скачайте заново или пересохраните его с помощью Excel"}));
+            (std::vector<std::string>{"Выберите файл с параметрами,папку с данными, конечную папку"}));
+  EXPECT_TRUE(std::filesystem::is_empty(work.path()));
 }
 
 }  // namespace
