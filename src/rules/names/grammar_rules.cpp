@@ -1,0 +1,68 @@
+// The engine's own declension rules: classes of names that the rules data declines wrongly or
+// not at all. Each rule is a rule of Russian grammar for a whole class of words, not a list of
+// names; they are tried before the data's suffix rules (after the exceptions of both).
+#include "rules/names/rules_data.h"
+
+namespace tarvena::names {
+
+namespace {
+
+using G = Gender;
+
+// Surnames.
+//
+// -ец after a vowel: the fleeting е becomes й (Коломиец → Коломийца, Китаец → Китайца); the
+// ending is unstressed, so after ц the instrumental is written -ем (Коломийцем).
+constexpr std::string_view kVowelEtsTests[] = {"аец", "еец", "иец", "оец", "уец", "яец", "юец", "эец"};
+// -ей of the bird and insect nouns (Соловей, Муравей, as Воробей): the е is fleeting and the
+// й becomes ь before the ending (Соловья, Соловью).
+constexpr std::string_view kFleetingEyTests[] = {"овей", "авей"};
+// -ин after a vowel is not the Russian possessive -ин (Пушкин → Пушкиным), which follows a
+// consonant or ь: such surnames are foreign and take the noun ending (Болдуин → Болдуином).
+constexpr std::string_view kForeignInTests[] = {"уин", "оин", "аин", "эин"};
+
+constexpr Rule kLastNameSuffixes[] = {
+    {G::Male, false, kVowelEtsTests, {{{2, "йца"}, {2, "йцу"}, {2, "йца"}, {2, "йцем"}, {2, "йце"}}}},
+    {G::Male, false, kFleetingEyTests, {{{2, "ья"}, {2, "ью"}, {2, "ья"}, {2, "ьем"}, {2, "ье"}}}},
+    {G::Male, false, kForeignInTests, {{{0, "а"}, {0, "у"}, {0, "а"}, {0, "ом"}, {0, "е"}}}},
+};
+
+// First names.
+//
+// Women's names in -иа decline like those in -ия (Миа → Мии, Мию, Мией).
+constexpr std::string_view kIaTests[] = {"иа"};
+// Names in -ия and -я decline alike for both genders, so an undetermined gender does not stop
+// them (Женя, Валя): Марии, Жени.
+constexpr std::string_view kIyaTests[] = {"ия"};
+constexpr std::string_view kYaTests[] = {"я"};
+// Names in -жа, -ча, -ша, -ща: after these letters "и" is written, never "ы", and the
+// unstressed instrumental is -ей (Тиша → Тиши, Тишей; Саша → Саши, Сашей).
+constexpr std::string_view kSibilantATests[] = {"жа", "ча", "ша", "ща"};
+// Men's names ending in ц, ч, щ decline like other men's names in a hard consonant; after
+// these letters the unstressed instrumental is -ем (Франц → Францем).
+constexpr std::string_view kMaleSibilantTests[] = {"ц", "ч", "щ"};
+
+constexpr Rule kFirstNameSuffixes[] = {
+    {G::Female, false, kIaTests, {{{1, "и"}, {1, "и"}, {1, "ю"}, {1, "ей"}, {1, "и"}}}},
+    {G::Androgynous, false, kIyaTests, {{{1, "и"}, {1, "и"}, {1, "ю"}, {1, "ей"}, {1, "и"}}}},
+    {G::Androgynous, false, kSibilantATests, {{{1, "и"}, {1, "е"}, {1, "у"}, {1, "ей"}, {1, "е"}}}},
+    {G::Androgynous, false, kYaTests, {{{1, "и"}, {1, "е"}, {1, "ю"}, {1, "ей"}, {1, "е"}}}},
+    {G::Male, false, kMaleSibilantTests, {{{0, "а"}, {0, "у"}, {0, "а"}, {0, "ем"}, {0, "е"}}}},
+};
+
+const RuleSet kLastNameRules{{}, kLastNameSuffixes};
+const RuleSet kFirstNameRules{{}, kFirstNameSuffixes};
+const RuleSet kMiddleNameRules{{}, {}};
+
+}  // namespace
+
+const RuleSet& grammar_rules_for(NamePart part) {
+  switch (part) {
+    case NamePart::LastName: return kLastNameRules;
+    case NamePart::FirstName: return kFirstNameRules;
+    case NamePart::MiddleName: return kMiddleNameRules;
+  }
+  return kLastNameRules;
+}
+
+}  // namespace tarvena::names
