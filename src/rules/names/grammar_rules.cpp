@@ -20,6 +20,8 @@ constexpr std::string_view kFleetingEyTests[] = {"овей", "авей"};
 // The suffix -ёк always loses its vowel, leaving the consonant soft (Мотылёк → Мотылька).
 // Written with е the word cannot be told from a -ек that keeps it (Чапек → Чапека).
 constexpr std::string_view kFleetingYokTests[] = {"ёк"};
+// Adjectival surnames in -гий decline as those in -кий and -хий (Долгий → Долгого, Долгим).
+constexpr std::string_view kAdjectivalGiyTests[] = {"гий"};
 // -ин after a vowel is not the Russian possessive -ин (Пушкин → Пушкиным), which follows a
 // consonant or ь: such surnames are foreign and take the noun ending (Болдуин → Болдуином).
 constexpr std::string_view kForeignInTests[] = {"уин", "оин", "аин", "эин"};
@@ -28,6 +30,7 @@ constexpr Rule kLastNameSuffixes[] = {
     {G::Male, false, kVowelEtsTests, {{{2, "йца"}, {2, "йцу"}, {2, "йца"}, {2, "йцем"}, {2, "йце"}}}},
     {G::Male, false, kFleetingEyTests, {{{2, "ья"}, {2, "ью"}, {2, "ья"}, {2, "ьем"}, {2, "ье"}}}},
     {G::Male, false, kFleetingYokTests, {{{2, "ька"}, {2, "ьку"}, {2, "ька"}, {2, "ьком"}, {2, "ьке"}}}},
+    {G::Male, false, kAdjectivalGiyTests, {{{2, "ого"}, {2, "ому"}, {2, "ого"}, {1, "м"}, {2, "ом"}}}},
     {G::Male, false, kForeignInTests, {{{0, "а"}, {0, "у"}, {0, "а"}, {0, "ом"}, {0, "е"}}}},
 };
 
