@@ -246,6 +246,19 @@ TEST(CreateInitials, SpacesOnlySeparateWords) {
   for (const auto& c : cases) EXPECT_EQ(create_initials(c.text, c.order, c.spacing), c.expected) << c.text;
 }
 
+TEST(NameParts, WordsSplitAtEveryKindOfWhiteSpace) {
+  const std::vector<std::pair<std::string, std::vector<std::string_view>>> cases = {
+      {"Иванов Иван Иванович", {"Иванов", "Иван", "Иванович"}},
+      {"\tИванов\u00a0Иван\u2003\u3000Иванович\x1f", {"Иванов", "Иван", "Иванович"}},
+      {"Ivanov\vIvan\r\nIvanovich", {"Ivanov", "Ivan", "Ivanovich"}},
+      {"Иванов\xD0 Иван", {"Иванов\xD0", "Иван"}},  // a broken byte is part of its word
+      {"\xD0 \xD1", {"\xD0", "\xD1"}},
+      {"Ѐѿ Ҁ", {"Ѐѿ", "Ҁ"}},
+      {" \u00a0 ", {}},
+  };
+  for (const auto& [text, expected] : cases) EXPECT_EQ(split_words(text), expected) << text;
+}
+
 TEST(NameParts, ExtractSplitAndCapitalise) {
   EXPECT_EQ(extract_fio("пЕТРОВ-водкин кузьма", FioPart::Surname), "Петров-водкин");
   EXPECT_EQ(extract_fio("Петров Кузьма", FioPart::FirstName), "Кузьма");

@@ -91,12 +91,32 @@ std::string clean_fio(const Cell& cell) {
 
 }  // namespace
 
+namespace {
+
+// Whether the character at `pos` is white space, moving `pos` past it. ASCII and Cyrillic
+// letters (nearly every character of a name) are told without decoding.
+bool next_is_space(std::string_view text, std::size_t& pos) {
+  const auto b0 = static_cast<unsigned char>(text[pos]);
+  if (b0 < 0x80) {
+    ++pos;
+    return b0 == ' ' || (b0 >= 0x09 && b0 <= 0x0D) || (b0 >= 0x1C && b0 <= 0x1F);
+  }
+  if ((b0 == 0xD0 || b0 == 0xD1) && pos + 1 < text.size() &&
+      (static_cast<unsigned char>(text[pos + 1]) & 0xC0) == 0x80) {
+    pos += 2;  // U+0400..U+047F: no white space there
+    return false;
+  }
+  return text::is_space(text::next_code_point(text, pos));
+}
+
+}  // namespace
+
 std::vector<std::string_view> split_words(std::string_view text) {
   std::vector<std::string_view> words;
   std::size_t start = std::string_view::npos;
   for (std::size_t pos = 0; pos < text.size();) {
     const std::size_t here = pos;
-    const bool space = text::is_space(text::next_code_point(text, pos));
+    const bool space = next_is_space(text, pos);
     if (space && start != std::string_view::npos) {
       words.push_back(text.substr(start, here - start));
       start = std::string_view::npos;
