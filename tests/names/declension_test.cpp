@@ -1,6 +1,7 @@
 // The rules engine and the gender detection, each on a table of cases.
 #include <gtest/gtest.h>
 
+#include "base/utf8.h"
 #include "rules/names/declension.h"
 #include "rules/names/gender.h"
 
@@ -138,6 +139,21 @@ TEST(Inflect, RuleOrderGenderAndCompoundWords) {
   };
   for (const auto& c : cases) EXPECT_EQ(all_forms(inflect(c.part, c.gender, c.word)), c.expected) << c.word;
   EXPECT_EQ(inflect(NamePart::LastName, Gender::Male, GrammaticalCase::Instrumental, "Петров"), "Петровым");
+}
+
+// Words shorter than the endings the rules look at, endings alone, hyphens at the ends, ё
+// and Latin letters: every form comes back as valid text, whatever the part and gender.
+TEST(Inflect, OddWordsGiveValidText) {
+  const std::vector<std::string> words = {"", "ц", "ец", "Ец", "ёк", "иа", "я", "ья", "ей", "ок", "Ок", "-",
+                                          "--", "-Иван", "Иван-", "Ая-", "а-б", "Ёлец", "Wiec", "Жнец", "Лец",
+                                          "йец", "ъец", "ьец", "Ш", "гий", "уин", "Àец"};
+  for (const auto part : {NamePart::LastName, NamePart::FirstName, NamePart::MiddleName}) {
+    for (const auto gender : {Gender::Male, Gender::Female, Gender::Androgynous}) {
+      for (const auto& word : words) {
+        for (const auto& form : inflect(part, gender, word)) EXPECT_TRUE(text::is_valid_utf8(form)) << word << " → " << form;
+      }
+    }
+  }
 }
 
 TEST(DetectGender, PatronymicThenKnownNamesThenSurnameThenNameEnding) {
