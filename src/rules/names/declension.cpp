@@ -61,7 +61,6 @@ bool starts_with_capital(std::string_view word) {
   return text::to_lower(first) != first;
 }
 
-
 // The last letter of a word in lower case (0 for an empty word).
 char32_t last_letter(std::string_view word) {
   std::size_t pos = cut_position(word, 1);
