@@ -111,6 +111,8 @@ TEST(Inflect, RuleOrderGenderAndCompoundWords) {
       {First, F, "Нелль", "Нелль|Нелль|Нелль|Нелль|Нелль"},
       {First, F, "Нинель", "Нинели|Нинели|Нинель|Нинелью|Нинели"},
       {First, F, "Миа", "Мии|Мии|Мию|Мией|Мии"},
+      {First, F, "Леа", "Леа|Леа|Леа|Леа|Леа"},
+      {First, M, "Ноа", "Ноа|Ноа|Ноа|Ноа|Ноа"},
       // Plural endings of the data's -ки rule are not taken for first names.
       {First, F, "Ники", "Ники|Ники|Ники|Ники|Ники"},
       // A hyphenated first name declines its last part; a first part in -а/-я declines too.

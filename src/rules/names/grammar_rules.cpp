@@ -38,6 +38,9 @@ constexpr Rule kLastNameSuffixes[] = {
 //
 // Women's names in -иа decline like those in -ия (Миа → Мии, Мию, Мией).
 constexpr std::string_view kIaTests[] = {"иа"};
+// Foreign names in -а after another vowel (Леа, Ноа) stay as they are: Russian writes no
+// "ы" after a vowel, and -иа is the only such ending declined (above).
+constexpr std::string_view kVowelATests[] = {"аа", "еа", "оа", "уа", "ыа", "эа", "юа", "яа"};
 // Names in -ия and -я decline alike for both genders, so an undetermined gender does not stop
 // them (Женя, Валя): Марии, Жени.
 constexpr std::string_view kIyaTests[] = {"ия"};
@@ -51,6 +54,7 @@ constexpr std::string_view kMaleSibilantTests[] = {"ц", "ч", "щ"};
 
 constexpr Rule kFirstNameSuffixes[] = {
     {G::Female, false, kIaTests, {{{1, "и"}, {1, "и"}, {1, "ю"}, {1, "ей"}, {1, "и"}}}},
+    {G::Androgynous, false, kVowelATests, {{{0, ""}, {0, ""}, {0, ""}, {0, ""}, {0, ""}}}},
     {G::Androgynous, false, kIyaTests, {{{1, "и"}, {1, "и"}, {1, "ю"}, {1, "ей"}, {1, "и"}}}},
     {G::Androgynous, false, kSibilantATests, {{{1, "и"}, {1, "е"}, {1, "у"}, {1, "ей"}, {1, "е"}}}},
     {G::Androgynous, false, kYaTests, {{{1, "и"}, {1, "е"}, {1, "ю"}, {1, "ей"}, {1, "е"}}}},
