@@ -18,7 +18,7 @@ QString about_text(const QString& contacts);
 inline constexpr std::string_view kChangesCaption = "Список изменений";
 inline constexpr std::string_view kLicenseCaption = "Лицензия";
 inline constexpr std::string_view kLibrariesCaption =
-    "Дополнительные библиотеки: Qt, ICU, libzip, expat, pugixml, fmt, CLI11, petrovich";
+    "Дополнительные библиотеки: Qt, ICU, libzip, expat, pugixml, fmt, CLI11, lvovich";
 
 class AboutTab : public QWidget {
  public:

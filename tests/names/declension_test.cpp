@@ -1,6 +1,7 @@
 // The rules engine and the gender detection, each on a table of cases.
 #include <gtest/gtest.h>
 
+#include "base/utf8.h"
 #include "rules/names/declension.h"
 #include "rules/names/gender.h"
 
@@ -28,8 +29,33 @@ TEST(ApplyModifier, DropsCharactersThenAppends) {
       {"ая", {2, "ой"}, "ой"},
       {"Ё", {5, "а"}, "А"},               // never removes more than the word has
       {"", {1, "а"}, "а"},
+      // After г к х ж ш ч щ "и" is written, never "ы".
+      {"Тиша", {1, "ы"}, "Тиши"},
+      {"Лука", {1, "ы"}, "Луки"},
+      {"Сухой", {2, "ым"}, "Сухим"},
+      {"Птица", {1, "ы"}, "Птицы"},  // ц takes ы
   };
   for (const auto& c : cases) EXPECT_EQ(apply_modifier(c.word, c.modifier), c.expected) << c.word;
+}
+
+TEST(ApplyRule, FleetingVowelDropsOnlyWhereTheWordCanLoseIt) {
+  struct Case {
+    std::string word;
+    Modifier modifier;
+    std::string expected;
+  };
+  const std::vector<Case> cases = {
+      {"Кравец", {2, "ца"}, "Кравца"},      // drops after a vowel and one consonant
+      {"Колобок", {2, "ка"}, "Колобка"},
+      {"Павел", {2, "ла"}, "Павла"},
+      {"Кузнец", {2, "ца"}, "Кузнеца"},     // ц after two consonants keeps it
+      {"Мудрец", {2, "цем"}, "Мудрецом"},   // and is stressed: -ом
+      {"Блок", {2, "ка"}, "Блока"},         // the only vowel stays
+      {"Швец", {2, "цу"}, "Швецу"},
+      {"Стрелец", {2, "ца"}, "Стрельца"},   // after л a soft sign is left
+      {"Воробей", {2, "ья"}, "Воробья"},    // not a dropped vowel of that kind
+  };
+  for (const auto& c : cases) EXPECT_EQ(apply_rule(c.word, c.modifier), c.expected) << c.word;
 }
 
 TEST(Inflect, RuleOrderGenderAndCompoundWords) {
@@ -72,12 +98,64 @@ TEST(Inflect, RuleOrderGenderAndCompoundWords) {
       {Last, F, "Соловьёва", "Соловьёвой|Соловьёвой|Соловьёву|Соловьёвой|Соловьёвой"},
       {First, M, "Пётр", "Петра|Петру|Петра|Петром|Петре"},
       {First, M, "Петр", "Петра|Петру|Петра|Петром|Петре"},
+      // Names in -ия, -я and after sibilants decline for an undetermined gender too, with
+      // "и" after the sibilant and the unstressed -ей.
+      {First, M, "Тиша", "Тиши|Тише|Тишу|Тишей|Тише"},
+      {First, A, "Саша", "Саши|Саше|Сашу|Сашей|Саше"},
+      {First, A, "Женя", "Жени|Жене|Женю|Женей|Жене"},
+      {First, A, "Мария", "Марии|Марии|Марию|Марией|Марии"},
+      // Men's names in a hard consonant unknown to the rules; -ем after a sibilant or ц.
+      {First, M, "Добруш", "Добруша|Добрушу|Добруша|Добрушем|Добруше"},
+      {First, M, "Франц", "Франца|Францу|Франца|Францем|Франце"},
+      // Foreign women's names in -ль stay, Russian ones decline; -иа as -ия.
+      {First, F, "Нелль", "Нелль|Нелль|Нелль|Нелль|Нелль"},
+      {First, F, "Нинель", "Нинели|Нинели|Нинель|Нинелью|Нинели"},
+      {First, F, "Миа", "Мии|Мии|Мию|Мией|Мии"},
+      {First, F, "Леа", "Леа|Леа|Леа|Леа|Леа"},
+      {First, M, "Ноа", "Ноа|Ноа|Ноа|Ноа|Ноа"},
+      // Plural endings of the data's -ки rule are not taken for first names.
+      {First, F, "Ники", "Ники|Ники|Ники|Ники|Ники"},
+      // A hyphenated first name declines its last part; a first part in -а/-я declines too.
+      {First, M, "Абдул-Фатах", "Абдул-Фатаха|Абдул-Фатаху|Абдул-Фатаха|Абдул-Фатахом|Абдул-Фатахе"},
+      {First, M, "Адиль-Гирей", "Адиль-Гирея|Адиль-Гирею|Адиль-Гирея|Адиль-Гиреем|Адиль-Гирее"},
+      {First, M, "Жан-Жак", "Жан-Жака|Жан-Жаку|Жан-Жака|Жан-Жаком|Жан-Жаке"},
+      // Stressed -ич patronymics after м, ь, к take -ом.
+      {Middle, M, "Ильич", "Ильича|Ильичу|Ильича|Ильичом|Ильиче"},
+      // Fleeting vowels of surnames.
+      {Last, M, "Коломиец", "Коломийца|Коломийцу|Коломийца|Коломийцем|Коломийце"},
+      {Last, M, "Китаец", "Китайца|Китайцу|Китайца|Китайцем|Китайце"},
+      {Last, M, "Воробей", "Воробья|Воробью|Воробья|Воробьем|Воробье"},
+      {Last, M, "Соловей", "Соловья|Соловью|Соловья|Соловьем|Соловье"},
+      {Last, M, "Кузнец", "Кузнеца|Кузнецу|Кузнеца|Кузнецом|Кузнеце"},
+      {Last, M, "Мотылёк", "Мотылька|Мотыльку|Мотылька|Мотыльком|Мотыльке"},
+      {Last, M, "Мотылек", "Мотылека|Мотылеку|Мотылека|Мотылеком|Мотылеке"},  // -ек may keep it
+      {Last, M, "Сухой", "Сухого|Сухому|Сухого|Сухим|Сухом"},
+      // Georgian -ава declines for a woman too; a foreign -ин after a vowel takes -ом, one
+      // that looks Russian cannot be told apart and takes -ым.
+      {Last, F, "Джанджагава", "Джанджагавы|Джанджагаве|Джанджагаву|Джанджагавой|Джанджагаве"},
+      {Last, M, "Болдуин", "Болдуина|Болдуину|Болдуина|Болдуином|Болдуине"},
+      {Last, M, "Дарвин", "Дарвина|Дарвину|Дарвина|Дарвиным|Дарвине"},
       // Words no rule fits stay as they are.
       {First, M, "John", "John|John|John|John|John"},
       {Last, M, "", "||||"},
   };
   for (const auto& c : cases) EXPECT_EQ(all_forms(inflect(c.part, c.gender, c.word)), c.expected) << c.word;
   EXPECT_EQ(inflect(NamePart::LastName, Gender::Male, GrammaticalCase::Instrumental, "Петров"), "Петровым");
+}
+
+// Words shorter than the endings the rules look at, endings alone, hyphens at the ends, ё
+// and Latin letters: every form comes back as valid text, whatever the part and gender.
+TEST(Inflect, OddWordsGiveValidText) {
+  const std::vector<std::string> words = {"", "ц", "ец", "Ец", "ёк", "иа", "я", "ья", "ей", "ок", "Ок", "-",
+                                          "--", "-Иван", "Иван-", "Ая-", "а-б", "Ёлец", "Wiec", "Жнец", "Лец",
+                                          "йец", "ъец", "ьец", "Ш", "гий", "уин", "Àец"};
+  for (const auto part : {NamePart::LastName, NamePart::FirstName, NamePart::MiddleName}) {
+    for (const auto gender : {Gender::Male, Gender::Female, Gender::Androgynous}) {
+      for (const auto& word : words) {
+        for (const auto& form : inflect(part, gender, word)) EXPECT_TRUE(text::is_valid_utf8(form)) << word << " → " << form;
+      }
+    }
+  }
 }
 
 TEST(DetectGender, PatronymicThenKnownNamesThenSurnameThenNameEnding) {

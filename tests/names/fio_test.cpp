@@ -109,8 +109,11 @@ TEST(DeclensionFioByCase, NamesOfEveryShape) {
        {{"Имя", "Анна-мария"},
         {"Родительный_падеж", "Ивановой Анны-Марии Петровны"},
         {"Творительный_падеж", "Ивановой Анной-Марией Петровной"}}},
-      {"three-part surname", Cell("Иванов-Петров-Сидоров Иван Иванович"),
-       {{"Дательный_падеж", "Не удалось просклонять Ивану Ивановичу"}}},
+      {"three-part surname: the message makes the declined name more than three words",
+       Cell("Иванов-Петров-Сидоров Иван Иванович"),
+       {{"Дательный_падеж", "Не удалось просклонять Ивану Ивановичу"},
+        {"Фамилия_инициалы_дат_падеж", "Не удалось просклонять Ивану Ивановичу"},
+        {"Фамилия_инициалы", "Иванов-Петров-Сидоров И.И."}}},
       {"three-part first name", Cell("Иванова Анна-Мария-Луиза Петровна"),
        {{"Дательный_падеж", "Ивановой Не удалось просклонять Петровне"}}},
       {"indeclinable surname of a woman", Cell("Шевчук Анна Ивановна"),
@@ -177,6 +180,44 @@ TEST(DeclensionFioByCase, TableWithoutNameColumnIsRefused) {
   EXPECT_THROW(declension_fio_by_case(table), ColumnNotFound);
 }
 
+// The initials columns are built from the declined words directly; they must equal the
+// initials rule applied to the cleaned name and to each declined name, whatever the shape of
+// the name, and whatever the same words met earlier in the table were declined as.
+TEST(DeclensionFioByCase, InitialsColumnsFollowTheInitialsRule) {
+  const std::vector<std::string> names = {
+      "Иванов Иван Иванович",     "иванова мария ивановна",          "Иванов\tИван Иванович",
+      "Иванов\u00a0Иван  Иванович", "Иванов-Петров-Сидоров Иван Иванович", "Иванова Анна-Мария-Луиза Петровна",
+      "Петров-водкин Кузьма Сергеевич", "Шевчук Саша Иванович",        "Шевчук Саша Ивановна",
+      "Ая Ая Ая",                  "Иванов Иван",                     "Ёлкин Эмиль Ёсифович",
+  };
+  Table table({"ФИО"});
+  for (const auto& name : names) table.append_row({Cell(name)});
+  declension_fio_by_case(table);
+  constexpr std::array<GrammaticalCase, kCaseCount> kCases = {GrammaticalCase::Genitive, GrammaticalCase::Dative,
+                                                             GrammaticalCase::Accusative, GrammaticalCase::Instrumental,
+                                                             GrammaticalCase::Prepositional};
+  const auto& columns = declension_columns();
+  for (std::size_t row = 0; row < names.size(); ++row) {
+    const std::string fio = table.at(row, "ФИО").as_text();
+    auto expect_initials = [&](std::string_view text, std::size_t first, std::array<std::size_t, 4> order) {
+      const std::array<std::string, 4> forms = {
+          create_initials(text, InitialsOrder::SurnameFirst, InitialsSpacing::NoSpace),
+          create_initials(text, InitialsOrder::InitialsFirst, InitialsSpacing::NoSpace),
+          create_initials(text, InitialsOrder::SurnameFirst, InitialsSpacing::Space),
+          create_initials(text, InitialsOrder::InitialsFirst, InitialsSpacing::Space)};
+      for (std::size_t i = 0; i < 4; ++i) {
+        EXPECT_EQ(table.at(row, columns[first + i]).as_text(), forms[order[i]]) << fio << ": " << columns[first + i];
+      }
+    };
+    expect_initials(fio, 8, {0, 1, 2, 3});
+    for (std::size_t c = 0; c < kCaseCount; ++c) {
+      const std::string declined = decl_on_case(fio, kCases[c]);
+      EXPECT_EQ(table.at(row, columns[3 + c]).as_text(), declined) << fio;
+      expect_initials(declined, 12 + 4 * c, {0, 2, 1, 3});
+    }
+  }
+}
+
 TEST(CreateInitials, SpacesOnlySeparateWords) {
   struct Case {
     std::string text;
@@ -203,6 +244,19 @@ TEST(CreateInitials, SpacesOnlySeparateWords) {
       {"Ёлкин Эмиль Ёсифович", IF, NS, "Э.Ё. Ёлкин"},
   };
   for (const auto& c : cases) EXPECT_EQ(create_initials(c.text, c.order, c.spacing), c.expected) << c.text;
+}
+
+TEST(NameParts, WordsSplitAtEveryKindOfWhiteSpace) {
+  const std::vector<std::pair<std::string, std::vector<std::string_view>>> cases = {
+      {"Иванов Иван Иванович", {"Иванов", "Иван", "Иванович"}},
+      {"\tИванов\u00a0Иван\u2003\u3000Иванович\x1f", {"Иванов", "Иван", "Иванович"}},
+      {"Ivanov\vIvan\r\nIvanovich", {"Ivanov", "Ivan", "Ivanovich"}},
+      {"Иванов\xD0 Иван", {"Иванов\xD0", "Иван"}},  // a broken byte is part of its word
+      {"\xD0 \xD1", {"\xD0", "\xD1"}},
+      {"Ѐѿ Ҁ", {"Ѐѿ", "Ҁ"}},
+      {" \u00a0 ", {}},
+  };
+  for (const auto& [text, expected] : cases) EXPECT_EQ(split_words(text), expected) << text;
 }
 
 TEST(NameParts, ExtractSplitAndCapitalise) {

@@ -1,7 +1,8 @@
 // Declension quality on a hand-written list of full names (tests/fixtures/names/names.tsv):
-// every name in the five cases as Russian grammar has it. The engine is rule-based, so a few
-// forms are known to differ (stressed -ич patronymics such as Ильичом, surnames on -ец keeping
-// their vowel); the test lists every differing form and holds the share of correct ones.
+// every name in the five cases as Russian grammar has it, grouped by the classes of names the
+// rules must get right. The engine is rule-based, so a few forms are known to differ (the
+// stress of a surname such as Кумач, a foreign -ин that looks Russian such as Дарвин); the
+// test lists every differing form and holds the share of correct ones.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -63,7 +64,7 @@ TEST(DeclensionQuality, HandWrittenNamesAreDeclinedAsGrammarHasIt) {
   const double share = static_cast<double>(correct) / static_cast<double>(forms);
   std::printf("declension quality: %zu of %zu forms correct (%.2f%%) over %zu names\n%s", correct, forms,
               100.0 * share, names.size(), failures.c_str());
-  EXPECT_GE(share, 0.99) << "forms that differ from the grammar:\n" << failures;
+  EXPECT_GE(share, 0.995) << "forms that differ from the grammar:\n" << failures;
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "rules/names/fio.h"
 
 #include <algorithm>
+#include <cstring>
 #include <unordered_map>
 
 #include "base/utf8.h"
@@ -9,6 +10,8 @@
 namespace tarvena::names {
 
 namespace {
+
+using namespace std::string_view_literals;
 
 constexpr std::size_t kInitialsFormCount = 4;
 using InitialsForms = std::array<std::string, kInitialsFormCount>;
@@ -44,28 +47,36 @@ std::optional<std::array<std::string_view, 3>> three_pieces(std::string_view nam
   return pieces;
 }
 
-std::string concat(std::initializer_list<std::string_view> parts) {
+// The parts joined into one string, allocated once. A template, so that the short literal
+// parts (" ", ". ") are copied inline: 25 of the 32 name columns are built here.
+template <typename... Parts>
+std::string concat(const Parts&... parts) {
+  const std::array<std::string_view, sizeof...(Parts)> views = {std::string_view(parts)...};
   std::size_t size = 0;
-  for (auto part : parts) size += part.size();
+  for (auto view : views) size += view.size();
   std::string out;
-  out.reserve(size);
-  for (auto part : parts) out.append(part);
+  out.resize(size);
+  char* at = out.data();
+  ((std::memcpy(at, std::string_view(parts).data(), std::string_view(parts).size()),
+    at += std::string_view(parts).size()),
+   ...);
   return out;
 }
 
-// The four initials forms of a text, in the order SurnameFirst/NoSpace, InitialsFirst/NoSpace,
-// SurnameFirst/Space, InitialsFirst/Space; nothing unless the text is three space-separated
-// words.
+// The four initials forms of a surname and two initials, in the order SurnameFirst/NoSpace,
+// InitialsFirst/NoSpace, SurnameFirst/Space, InitialsFirst/Space.
+InitialsForms initials_of(std::string_view surname, std::string_view first, std::string_view second) {
+  return InitialsForms{concat(surname, " "sv, first, "."sv, second, "."sv),
+                       concat(first, "."sv, second, ". "sv, surname),
+                       concat(surname, " "sv, first, ". "sv, second, "."sv),
+                       concat(first, ". "sv, second, ". "sv, surname)};
+}
+
+// The four initials forms of a text; nothing unless the text is three space-separated words.
 std::optional<InitialsForms> initials_forms(std::string_view name) {
   const auto pieces = three_pieces(name);
   if (!pieces) return std::nullopt;
-  const std::string_view surname = (*pieces)[0];
-  const std::string first = initial((*pieces)[1]);
-  const std::string second = initial((*pieces)[2]);
-  return InitialsForms{concat({surname, " ", first, ".", second, "."}),
-                       concat({first, ".", second, ". ", surname}),
-                       concat({surname, " ", first, ". ", second, "."}),
-                       concat({first, ". ", second, ". ", surname})};
+  return initials_of((*pieces)[0], initial((*pieces)[1]), initial((*pieces)[2]));
 }
 
 std::size_t initials_index(InitialsOrder order, InitialsSpacing spacing) {
@@ -80,12 +91,32 @@ std::string clean_fio(const Cell& cell) {
 
 }  // namespace
 
+namespace {
+
+// Whether the character at `pos` is white space, moving `pos` past it. ASCII and Cyrillic
+// letters (nearly every character of a name) are told without decoding.
+bool next_is_space(std::string_view text, std::size_t& pos) {
+  const auto b0 = static_cast<unsigned char>(text[pos]);
+  if (b0 < 0x80) {
+    ++pos;
+    return b0 == ' ' || (b0 >= 0x09 && b0 <= 0x0D) || (b0 >= 0x1C && b0 <= 0x1F);
+  }
+  if ((b0 == 0xD0 || b0 == 0xD1) && pos + 1 < text.size() &&
+      (static_cast<unsigned char>(text[pos + 1]) & 0xC0) == 0x80) {
+    pos += 2;  // U+0400..U+047F: no white space there
+    return false;
+  }
+  return text::is_space(text::next_code_point(text, pos));
+}
+
+}  // namespace
+
 std::vector<std::string_view> split_words(std::string_view text) {
   std::vector<std::string_view> words;
   std::size_t start = std::string_view::npos;
   for (std::size_t pos = 0; pos < text.size();) {
     const std::size_t here = pos;
-    const bool space = text::is_space(text::next_code_point(text, pos));
+    const bool space = next_is_space(text, pos);
     if (space && start != std::string_view::npos) {
       words.push_back(text.substr(start, here - start));
       start = std::string_view::npos;
@@ -121,22 +152,43 @@ std::string capitalize_double_name(std::string_view name) {
 
 namespace {
 
-// The case forms of the name words met in one table: a word met again (most first names and
+// One name word as the 32 columns need it: capitalised, in the five cases, and the initials
+// of the word and of each case form.
+struct WordForms {
+  std::string capitalized;
+  std::string initial;  // first letter of the word as written, in upper case
+  CaseForms forms;
+  std::array<std::string, kCaseCount> form_initials;
+  // The case form is one word (not a message such as "Не удалось просклонять"), so a full
+  // name made of such forms splits back into its three words.
+  std::array<bool, kCaseCount> one_word{};
+};
+
+WordForms word_forms(std::string_view word, CaseForms forms) {
+  WordForms out{text::capitalize(word), initial(word), std::move(forms), {}, {}};
+  for (std::size_t c = 0; c < kCaseCount; ++c) {
+    out.form_initials[c] = initial(out.forms[c]);
+    out.one_word[c] = !out.forms[c].empty() && out.forms[c].find(' ') == std::string::npos;
+  }
+  return out;
+}
+
+// The forms of the name words met in one table: a word met again (most first names and
 // patronymics, many surnames) is declined once. Keyed by the word as written, which is
 // capitalised before declension.
 class DeclensionCache {
  public:
-  const CaseForms& surname(std::string_view word, Gender gender) {
+  const WordForms& surname(std::string_view word, Gender gender) {
     return get(NamePart::LastName, gender, word, [&] { return case_lastname_forms(text::capitalize(word), gender); });
   }
-  const CaseForms& first_name(std::string_view word, Gender gender) {
+  const WordForms& first_name(std::string_view word, Gender gender) {
     return get(NamePart::FirstName, gender, word, [&] {
       CaseForms forms = inflect(NamePart::FirstName, gender, text::capitalize(word));
       for (auto& form : forms) form = capitalize_double_name(form);
       return forms;
     });
   }
-  const CaseForms& patronymic(std::string_view word, Gender gender) {
+  const WordForms& patronymic(std::string_view word, Gender gender) {
     return get(NamePart::MiddleName, gender, word,
                [&] { return inflect(NamePart::MiddleName, gender, text::capitalize(word)); });
   }
@@ -146,30 +198,39 @@ class DeclensionCache {
     using is_transparent = void;
     std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
   };
-  using Map = std::unordered_map<std::string, CaseForms, Hash, std::equal_to<>>;
+  using Map = std::unordered_map<std::string, WordForms, Hash, std::equal_to<>>;
 
   template <typename Compute>
-  const CaseForms& get(NamePart part, Gender gender, std::string_view word, Compute compute) {
+  const WordForms& get(NamePart part, Gender gender, std::string_view word, Compute compute) {
     Map& map = maps_[static_cast<std::size_t>(part) * 3 + static_cast<std::size_t>(gender)];
     if (auto it = map.find(word); it != map.end()) return it->second;
-    return map.emplace(std::string(word), compute()).first->second;
+    return map.emplace(std::string(word), word_forms(word, compute())).first->second;
   }
 
   std::array<Map, 9> maps_;
 };
 
+struct DeclinedWords {
+  const WordForms& surname;
+  const WordForms& first_name;
+  const WordForms& patronymic;
+};
+
 // The three words of a full name declined, the gender detected once (detection does not
 // depend on letter case, so the words are taken as written).
-CaseForms decline_words(const std::vector<std::string_view>& words, DeclensionCache& cache) {
+DeclinedWords decline_words(const std::vector<std::string_view>& words, DeclensionCache& cache) {
   const Gender gender = detect_gender(words[0], words[1], words[2]);
-  const CaseForms& surnames = cache.surname(words[0], gender);
-  const CaseForms& first_names = cache.first_name(words[1], gender);
-  const CaseForms& patronymics = cache.patronymic(words[2], gender);
-  CaseForms declined;
-  for (std::size_t c = 0; c < kCaseCount; ++c) {
-    declined[c] = concat({surnames[c], " ", first_names[c], " ", patronymics[c]});
-  }
-  return declined;
+  return {cache.surname(words[0], gender), cache.first_name(words[1], gender), cache.patronymic(words[2], gender)};
+}
+
+std::string full_form(const DeclinedWords& declined, std::size_t c) {
+  return concat(declined.surname.forms[c], " "sv, declined.first_name.forms[c], " "sv, declined.patronymic.forms[c]);
+}
+
+CaseForms full_forms(const DeclinedWords& declined) {
+  CaseForms forms;
+  for (std::size_t c = 0; c < kCaseCount; ++c) forms[c] = full_form(declined, c);
+  return forms;
 }
 
 std::string part_of(const std::vector<std::string_view>& words, FioPart part) {
@@ -189,7 +250,7 @@ std::optional<CaseForms> decline_fio(std::string_view fio) {
   const auto words = split_words(fio);
   if (words.size() != 3) return std::nullopt;
   DeclensionCache cache;
-  return decline_words(words, cache);
+  return full_forms(decline_words(words, cache));
 }
 
 std::string decl_on_case(std::string_view fio, GrammaticalCase grammatical_case) {
@@ -252,25 +313,67 @@ const std::array<std::string_view, 32>& declension_columns() {
 
 namespace {
 
+// The three words of a name are separated by plain spaces only, so that the initials rule
+// (which splits at spaces) sees the same three words.
+bool separated_by_spaces(std::string_view fio, const std::vector<std::string_view>& words) {
+  for (std::size_t i = 0; i + 1 < words.size(); ++i) {
+    const char* from = words[i].data() + words[i].size();
+    const char* to = words[i + 1].data();
+    if (std::any_of(from, to, [](char ch) { return ch != ' '; })) return false;
+  }
+  return words.empty() || (words.front().data() == fio.data() && words.back().data() + words.back().size() == fio.data() + fio.size());
+}
+
+constexpr std::size_t kParts = 0, kCases = 3, kPlainInitials = 8, kCaseInitials = 12;
+// Where the four forms of initials_of() go among the columns of one case (surname first
+// without space, surname first with space, initials first without, initials first with).
+constexpr std::array<std::size_t, 4> kCaseInitialsOrder = {0, 2, 1, 3};
+
+void put_initials(std::array<std::string, 32>& row, std::optional<InitialsForms> forms, std::string_view fallback,
+                  std::size_t first, const std::array<std::size_t, 4>& order) {
+  for (std::size_t i = 0; i < order.size(); ++i) {
+    row[first + i] = forms ? std::move((*forms)[order[i]]) : std::string(fallback);
+  }
+}
+
 // The 32 column values of one cleaned full name, in the order of declension_columns().
 std::array<std::string, 32> name_row(std::string_view fio, DeclensionCache& cache) {
-  constexpr std::size_t kParts = 0, kCases = 3, kPlainInitials = 8, kCaseInitials = 12;
   std::array<std::string, 32> row;
   const auto words = split_words(fio);
-  for (FioPart part : {FioPart::Surname, FioPart::FirstName, FioPart::Patronymic}) {
-    row[kParts + static_cast<std::size_t>(part)] = part_of(words, part);
-  }
-  CaseForms declined = words.size() == 3 ? decline_words(words, cache) : same_in_every_case(kWordCountMessage);
-
-  auto put_initials = [&](std::string_view name, std::size_t first, std::array<std::size_t, 4> order) {
-    auto forms = initials_forms(name);
-    for (std::size_t i = 0; i < order.size(); ++i) {
-      row[first + i] = forms ? std::move((*forms)[order[i]]) : std::string(name);
+  if (words.size() != 3) {
+    for (FioPart part : {FioPart::Surname, FioPart::FirstName, FioPart::Patronymic}) {
+      row[kParts + static_cast<std::size_t>(part)] = part_of(words, part);
     }
-  };
-  put_initials(fio, kPlainInitials, {0, 1, 2, 3});
-  for (std::size_t c = 0; c < kCaseCount; ++c) put_initials(declined[c], kCaseInitials + 4 * c, {0, 2, 1, 3});
-  for (std::size_t c = 0; c < kCaseCount; ++c) row[kCases + c] = std::move(declined[c]);
+    put_initials(row, initials_forms(fio), fio, kPlainInitials, {0, 1, 2, 3});
+    for (std::size_t c = 0; c < kCaseCount; ++c) {
+      row[kCases + c] = std::string(kWordCountMessage);
+      put_initials(row, std::nullopt, kWordCountMessage, kCaseInitials + 4 * c, kCaseInitialsOrder);
+    }
+    return row;
+  }
+  // The declined words and their initials come from the cache; the initials rule is applied
+  // to the joined text only where it could split it otherwise.
+  const DeclinedWords declined = decline_words(words, cache);
+  row[kParts + 0] = declined.surname.capitalized;
+  row[kParts + 1] = declined.first_name.capitalized;
+  row[kParts + 2] = declined.patronymic.capitalized;
+  put_initials(row,
+               separated_by_spaces(fio, words)
+                   ? std::optional(initials_of(words[0], declined.first_name.initial, declined.patronymic.initial))
+                   : initials_forms(fio),
+               fio, kPlainInitials, {0, 1, 2, 3});
+  for (std::size_t c = 0; c < kCaseCount; ++c) {
+    std::string text = full_form(declined, c);
+    const bool one_word_each =
+        declined.surname.one_word[c] && declined.first_name.one_word[c] && declined.patronymic.one_word[c];
+    put_initials(row,
+                 one_word_each ? std::optional(initials_of(declined.surname.forms[c],
+                                                           declined.first_name.form_initials[c],
+                                                           declined.patronymic.form_initials[c]))
+                               : initials_forms(text),
+                 text, kCaseInitials + 4 * c, kCaseInitialsOrder);
+    row[kCases + c] = std::move(text);
+  }
   return row;
 }
 

@@ -1,6 +1,7 @@
 // The declension rules compiled into the program: exceptions (whole words) and suffix rules
-// for surnames, first names and patronymics, by gender, taken from the petrovich rules data.
-// The data is generated at build time from third_party/petrovich (see generate_rules.py).
+// for surnames, first names and patronymics, by gender. Two sets: the engine's own rules for
+// classes of names the data gets wrong (grammar_rules.cpp), tried first, and the rules data of
+// lvovich, generated at build time from third_party/lvovich (see generate_rules.py).
 #pragma once
 
 #include <array>
@@ -31,7 +32,8 @@ struct Rule {
   // Applies only to the first part of a compound (hyphenated) name, such as Бонч in
   // Бонч-Бруевич.
   bool first_word = false;
-  // Lower-case whole words (exceptions) or word endings (suffix rules).
+  // Lower-case whole words (exceptions) or word endings (suffix rules). An "е" in a test
+  // also matches "ё" in the word (Russian writing leaves ё optional); an "ё" matches only "ё".
   std::span<const std::string_view> tests;
   std::array<Modifier, kCaseCount> mods;
 };
@@ -41,6 +43,10 @@ struct RuleSet {
   std::span<const Rule> suffixes;    // tried in order, the first that fits wins
 };
 
+// The rules data (lvovich).
 const RuleSet& rules_for(NamePart part);
+// The engine's own rules, tried before the data's: exceptions of both sets come before
+// suffix rules of either.
+const RuleSet& grammar_rules_for(NamePart part);
 
 }  // namespace tarvena::names
