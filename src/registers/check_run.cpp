@@ -86,7 +86,6 @@ void write_file_results(const FileCheck& check, const Table& table, const fs::pa
 }
 
 void append_to_summary(Table& summary, const Table& table, const std::string& name) {
-  summary.reserve_rows(summary.row_count() + table.row_count());
   std::vector<Cell> row(table.column_count() + 1);
   for (std::size_t r = 0; r < table.row_count(); ++r) {
     row[0] = Cell(name);

@@ -45,11 +45,16 @@ const std::vector<std::string>& duplicate_columns() {
 
 void write_egisso_summaries(const LmszRegister& lmsz, Table& summary, const fs::path& output, std::string_view stamp) {
   insert_lmsz_names(summary, lmsz);
-  SheetMap general;
-  general.set("Общий свод", summary);
-  xlsx::Workbook workbook = write_df_error_egisso_to_excel(general);
-  del_sheet(workbook, {"Sheet", "Sheet1", "Для подсчета"});
-  workbook.save(output / to_path("Общий свод " + std::string(stamp) + ".xlsx"));
+  {
+    // The summary is lent to the writer's sheet map rather than copied: it is the run's
+    // largest table.
+    SheetMap general;
+    general.set("Общий свод", std::move(summary));
+    xlsx::Workbook workbook = write_df_error_egisso_to_excel(general);
+    summary = std::move(*general.find("Общий свод"));
+    del_sheet(workbook, {"Sheet", "Sheet1", "Для подсчета"});
+    workbook.save(output / to_path("Общий свод " + std::string(stamp) + ".xlsx"));
+  }
 
   {
     const Table counts = egisso_count_table(summary);
