@@ -44,8 +44,9 @@ constexpr std::array<std::string_view, 12> kRecTypes = {
     "DuplicatesInvalidation",
     "ErrorsInvalidation",
 };
-// The record types that amend an earlier assignment and so must name it.
-constexpr std::array<std::string_view, 3> kAssignmentRecTypes = {"Fact", "Reason", "Criteria"};
+// The record types of a new assignment; every other type amends or cancels an earlier one
+// and must name it in assignmentFactUuid.
+constexpr std::array<std::string_view, 3> kNewAssignmentRecTypes = {"Fact", "Reason", "Criteria"};
 
 Cell rec_type(Cell cell, const Cell&, DateTime) {
   if (is_error(cell)) return cell;
@@ -56,7 +57,7 @@ Cell rec_type(Cell cell, const Cell&, DateTime) {
 
 Cell assignment_fact_uuid(Cell cell, const Cell& rec_type_cell, DateTime) {
   if (is_error(rec_type_cell)) return cell;
-  if (is_one_of(CellText(rec_type_cell).view(), kAssignmentRecTypes)) return cell;
+  if (is_one_of(CellText(rec_type_cell).view(), kNewAssignmentRecTypes)) return cell;
   if (is_blank(cell)) {
     return Cell(
         "Ошибка: assignmentFactUuid не заполнен несмотря на то что указан RecType отличный от Fact, Reason, Criteria");
@@ -130,7 +131,9 @@ Cell doc_type(Cell cell, const Cell&, DateTime) {
   return Cell("Ошибка: " + compact + " не входит в список допустимых 01,02,03,04,05,06,07,08");
 }
 
-bool is_roman_digit(char32_t c) { return std::string_view("IVXLCDM").find(static_cast<char>(c)) != std::string_view::npos && c < 0x80; }
+bool is_roman_digit(char32_t c) {
+  return c < 0x80 && std::string_view("IVXLCDM").find(static_cast<char>(c)) != std::string_view::npos;
+}
 bool is_russian_capital(char32_t c) { return (c >= U'\u0410' && c <= U'\u042F') || c == U'\u0401'; }
 
 // «IV-АБ»: one to five Roman digits, "-" or "|", two capital Russian letters.
@@ -240,7 +243,11 @@ Cell amount(Cell cell, const Cell&, DateTime) {
   return number_value(std::move(cell));
 }
 
-bool is_in_kind(const Cell& form) { return is_one_of(CellText(form).view(), std::array<std::string_view, 3>{"02", "03", "04"}); }
+// FormCode 02, 03 and 04: a measure granted in kind, which needs its unit and may have a
+// money equivalent.
+bool is_in_kind(const Cell& form) {
+  return is_one_of(CellText(form).view(), std::array<std::string_view, 3>{"02", "03", "04"});
+}
 
 constexpr std::array<std::string_view, 12> kMeasuryCodes = {"01",  "03",  "04",  "05",   "06",  "07",
                                                              "383", "796", "778", "744", "9910", "166"};

@@ -22,7 +22,7 @@ const std::vector<std::string>& egisso_column_names();
 // digit or "-".
 Cell check_symbols_uuid(Cell cell);
 
-// Every error text the EGISSO rules write that names FormCode's error in another column.
+// What measuryCode, monetization and equivalentAmount hold when FormCode holds an error.
 inline constexpr std::string_view kFormCodeError = "Ошибка: допустимые значения для колонки FormCode это 01,02,03,04";
 
 }  // namespace tarvena::registers

@@ -60,6 +60,32 @@ TEST(EgissoColumnRules, ValidRowPassesWithDatesFormatted) {
   EXPECT_EQ(row.at("Patronymic_reason"), N());
 }
 
+// Each column left empty in an otherwise valid row: required columns report it (or their
+// rule's own message), optional and free ones stay empty unless their rule says otherwise.
+TEST(EgissoColumnRules, EmptyCellOfEachColumn) {
+  const Cell missing = T(kNotFilled);
+  const std::map<std::string, Cell> expected = {
+      {"RecType", missing}, {"assignmentFactUuid", N()}, {"LMSZID", missing}, {"categoryID", T(kCannotMatch)},
+      {"ONMSZCode", missing}, {"LMSZProviderCode", N()}, {"providerCode", N()}, {"SNILS_recip", missing},
+      {"FamilyName_recip", missing}, {"Name_recip", missing}, {"Patronymic_recip", N()}, {"Gender_recip", missing},
+      {"BirthDate_recip", missing}, {"doctype_recip", missing},
+      {"doc_Series_recip", T("Ошибка: не заполнена серия свидетельства о рождении или паспорта гражданина РФ")},
+      {"doc_Number_recip", missing}, {"doc_IssueDate_recip", missing}, {"doc_Issuer_recip", missing},
+      {"SNILS_reason", missing}, {"FamilyName_reason", missing}, {"Name_reason", missing},
+      {"Patronymic_reason", N()}, {"Gender_reason", missing}, {"BirthDate_reason", missing},
+      {"kinshipTypeCode", N()}, {"doctype_reason", missing}, {"doc_Series_reason", N()},
+      {"doc_Number_reason", missing}, {"doc_IssueDate_reason", missing}, {"doc_Issuer_reason", missing},
+      {"decision_date", missing}, {"dateStart", missing}, {"dateFinish", N()}, {"usingSign", missing},
+      {"criteria", N()}, {"criteriaCode", N()}, {"FormCode", missing}, {"amount", missing}, {"measuryCode", N()},
+      // Derived from FormCode 01 whatever the cell held.
+      {"monetization", T("Нет")}, {"content", N()}, {"comment", N()}, {"equivalentAmount", N()},
+  };
+  ASSERT_EQ(expected.size(), egisso_column_names().size());
+  for (const auto& column : egisso_column_names()) {
+    EXPECT_EQ(process({{column, N()}}).at(column), expected.at(column)) << column;
+  }
+}
+
 TEST(EgissoColumnRules, CommonStepsFillAndFreeColumns) {
   run_cases({
       {"content", {{"content", T("  план;факт ")}}, T("план факт")},
@@ -70,6 +96,7 @@ TEST(EgissoColumnRules, CommonStepsFillAndFreeColumns) {
       {"doc_Issuer_recip", {{"doc_Issuer_recip", T(" \t ")}},
        T("Ошибка: Ячейка заполнена только пробельными символами")},
       {"doc_Issuer_recip", {{"doc_Issuer_recip", T("ГУ   МВД\nпо району")}}, T("ГУ МВД по району")},
+      {"doc_Issuer_reason", {{"doc_Issuer_reason", T("ОВД  района")}}, T("ОВД района")},
   });
 }
 
@@ -117,6 +144,8 @@ TEST(EgissoColumnRules, IdentifiersAgainstTheRegister) {
 TEST(EgissoColumnRules, PersonsThroughTheSharedRules) {
   run_cases({
       {"SNILS_recip", {{"SNILS_recip", T("123-456-789 01")}}, T("12345678901")},
+      {"SNILS_reason", {{"SNILS_reason", T("12345678901")}}, T("12345678901")},
+      {"FamilyName_reason", {{"FamilyName_reason", T("петров")}}, T("Петров")},
       {"SNILS_reason", {{"SNILS_reason", T("1234567890")}},
        T("Ошибка: В СНИЛС должно быть 11 цифр а в ячейке 10 цифр(ы). В ячейке указано - 1234567890")},
       {"FamilyName_recip", {{"FamilyName_recip", T("иванова-Петрова")}}, T("Иванова-Петрова")},

@@ -203,6 +203,19 @@ TEST_F(EgissoRun, PerFileErrorsAndReportWorkbooks) {
   EXPECT_EQ(texts_of(measures, 1), (std::vector<std::string>{"5", "1", "6"}));
 }
 
+TEST(EgissoRunChecks, NoFileProcessedStillGivesEverySummary) {
+  Folders f;
+  write_upload(f.source / "Пустой.xlsx", {});
+  EXPECT_EQ(run_tab(f), (std::vector<Message>{{MessageKind::Info, std::string(kDefaultTitle), "Обработка завершена."}}));
+  EXPECT_EQ(files_below(f.output).size(), 5u);
+  const Table summary = read_back(f.output / ("Общий свод " + kStamp + ".xlsx"), "Общий_свод");
+  EXPECT_EQ(summary.column_count(), 46u);
+  EXPECT_EQ(summary.row_count(), 0u);
+  const Table critical = read_back(f.output / ("Критические ошибки " + kStamp + ".xlsx"), "Критические ошибки");
+  // No row needed the third column.
+  EXPECT_EQ(critical.column_names(), (std::vector<std::string>{"Название файла", "Описание ошибки"}));
+}
+
 TEST(EgissoRunChecks, FailuresThatEndTheRunBeforeAnythingIsWritten) {
   struct Case {
     std::string what;
