@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "run/documents_tab.h"
+#include "run/egisso_files_tab.h"
 #include "run/social_report_tab.h"
 
 namespace tarvena::run {
@@ -12,6 +13,7 @@ namespace {
 constexpr std::pair<std::string_view, TabHandler> kHandlers[] = {
     {"social_report", processing_social_report},
     {"generate_docs", processing_generate_docs},
+    {"egisso_files", processing_fix_files_egisso},
 };
 
 }  // namespace
