@@ -1,7 +1,5 @@
 #include "reports/personal_data.h"
 
-#include "reports/personal_fields.h"
-
 #include <fmt/format.h>
 
 #include <array>
@@ -10,6 +8,7 @@
 
 #include "base/paths.h"
 #include "base/utf8.h"
+#include "reports/personal_fields.h"
 #include "table/operations.h"
 #include "table/writers.h"
 

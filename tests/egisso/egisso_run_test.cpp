@@ -7,6 +7,7 @@
 
 #include "base/clock.h"
 #include "reports/egisso_data.h"
+#include "reports/egisso_files.h"
 #include "reports/social_report.h"
 #include "support/test_support.h"
 #include "table/sheet_reading.h"
@@ -230,6 +231,37 @@ TEST(EgissoRun, GroupFileThatCannotBeReplacedAsksToCloseTheFiles) {
   college.run(out, reporter);
   EXPECT_EQ(reporter.texts(MessageKind::Error), (std::vector<std::string>{"Закройте все файлы созданные Тарвеной"}));
   EXPECT_TRUE(reporter.texts(MessageKind::Info).empty());
+}
+
+
+TEST(EgissoRun, TooManyGroupsForThePrintedListsIsSaidAndTheRestIsMade) {
+  TempDir dir;
+  const std::vector<std::string> columns = {"Файл",           "СНИЛС",          "Фамилия",
+                                            "Имя",            "Отчество",       "Пол",
+                                            "Дата_рождения",  "Серия_паспорта", "Номер_паспорта",
+                                            "Дата_выдачи_паспорта", "Кем_выдан", "Статус_Проезд",
+                                            "Реквизит_Проезд", "Дата_Проезд"};
+  std::vector<Row> students;
+  for (int g = 0; g < 253; ++g) {
+    students.push_back({{"Файл", Cell("Группа " + std::to_string(g))}, {"СНИЛС", Cell("123-456-789 01")},
+                        {"Фамилия", Cell("Иванов")}, {"Имя", Cell("Иван")}, {"Отчество", Cell("Иванович")},
+                        {"Пол", Cell("М")}, {"Дата_рождения", Cell("14.03.2006")}, {"Серия_паспорта", Cell("4510")},
+                        {"Номер_паспорта", Cell("123456")}, {"Дата_выдачи_паспорта", Cell("20.03.2020")},
+                        {"Статус_Проезд", Cell("да")}});
+  }
+  std::vector<std::string> param_columns = egisso::required_parameter_columns();
+  save_sheet(dir / "Параметры.xlsx", "Параметры", table_of(param_columns, {parameter("Статус_Проезд", "да", "L1")}));
+
+  CollectingReporter reporter;
+  const ErrorTable problems = egisso::create_egisso_files(table_of(columns, students), (dir / "Параметры.xlsx").string(),
+                                                          dir.path(), "09_00_00", reporter);
+  EXPECT_TRUE(problems.empty());
+  EXPECT_EQ(reporter.texts(MessageKind::Warning),
+            (std::vector<std::string>{"Печатные списки льготников по группам не созданы: в списке 253 групп, а "
+                                      "допускается не более 252."}));
+  EXPECT_EQ(files_in(dir / "ЕГИССО"),
+            (std::vector<std::string>{"ЕГИССО Не найденные льготы 09_00_00.xlsx", "ЕГИССО перс данные ОШИБКИ от 09_00_00.xlsx",
+                                      "ЕГИССО полные данные от 09_00_00.xlsx"}));
 }
 
 }  // namespace
