@@ -8,6 +8,7 @@
 #include "base/log.h"
 #include "base/paths.h"
 #include "base/utf8.h"
+#include "reports/egisso_files.h"
 #include "reports/personal_data.h"
 #include "reports/report_messages.h"
 #include "reports/report_zolk.h"
@@ -345,11 +346,11 @@ void create_social_report(const std::filesystem::path& template_path, const std:
     names::declension_fio_by_case(table);
     write_counting_summaries(table, output_folder, stamp);
     create_report_zolk(table, report_zolk_slices(), output_folder);
-    // The EGISSO files of a chosen parameters workbook are made by the EGISSO step, not
-    // built yet; without a parameters workbook nothing is made, as the tab promises.
-    (void)egisso_params_path;
+    const ErrorTable egisso_problems =
+        egisso::create_egisso_files(table, egisso_params_path, output_folder, stamp, reporter);
 
     {
+      collected.errors.table() = stack({collected.errors.table(), egisso_problems.table()});
       SheetMap errors;
       errors.set("Ошибки", collected.errors.table());
       write_df_to_excel(errors, false).save(output_folder / to_path(run_stamped("Ошибки в файлах от ", stamp)));
