@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "run/birth_dates_tab.h"
 #include "run/documents_tab.h"
 #include "run/social_report_tab.h"
 
@@ -12,6 +13,7 @@ namespace {
 constexpr std::pair<std::string_view, TabHandler> kHandlers[] = {
     {"social_report", processing_social_report},
     {"generate_docs", processing_generate_docs},
+    {"birth_dates", processing_birth_dates},
 };
 
 }  // namespace
