@@ -5,6 +5,7 @@
 #include "run/birth_dates_tab.h"
 #include "run/documents_tab.h"
 #include "run/social_report_tab.h"
+#include "run/structuring_tab.h"
 
 namespace tarvena::run {
 namespace {
@@ -14,6 +15,7 @@ constexpr std::pair<std::string_view, TabHandler> kHandlers[] = {
     {"social_report", processing_social_report},
     {"generate_docs", processing_generate_docs},
     {"birth_dates", processing_birth_dates},
+    {"structuring", processing_structuring},
 };
 
 }  // namespace
