@@ -4,6 +4,7 @@
 
 #include "run/birth_dates_tab.h"
 #include "run/documents_tab.h"
+#include "run/prepare_list_tab.h"
 #include "run/social_report_tab.h"
 #include "run/structuring_tab.h"
 
@@ -16,6 +17,7 @@ constexpr std::pair<std::string_view, TabHandler> kHandlers[] = {
     {"generate_docs", processing_generate_docs},
     {"birth_dates", processing_birth_dates},
     {"structuring", processing_structuring},
+    {"prepare_list", processing_prepare_list},
 };
 
 }  // namespace
