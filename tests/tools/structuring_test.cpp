@@ -177,8 +177,10 @@ TEST(Structuring, ValueFileNamesStayInsideTheirFolder) {
   // Values that would leave the folder, name a reserved device or clash once made safe.
   testing::TempDir dir;
   FixedClockScope clock(DateTime::from_parts({2024, 9, 1, 10, 0, 7}));
+  std::string long_value;
+  for (int i = 0; i < 300; ++i) long_value += "ж";
   CellRows rows = {{Cell("Предмет")}};
-  for (const char* value : {"..", "../../x", "CON", "a?", "a*", std::string(300, 'ж').c_str()}) {
+  for (const std::string& value : std::vector<std::string>{"..", "../../x", "CON", "a?", "a*", long_value}) {
     rows.push_back({Cell(value)});
   }
   testing::make_workbook(dir / "data" / "plan.xlsx", {{"План", rows}});
