@@ -2,6 +2,7 @@
 
 #include "base/utf8.h"
 #include "rules/cells/error_text.h"
+#include "rules/cells/letters.h"
 #include "rules/cells/snils.h"
 #include "rules/cells/tidy.h"
 #include "rules/cells/whitespace.h"
@@ -20,6 +21,23 @@ bool on_one_line(std::string_view text, std::string_view first, std::string_view
     start = end + 1;
   }
   return false;
+}
+
+// True when the general cleaning would leave the text as it is: no white space at either end,
+// and inside only single blanks. Most cells are clean, and this spares them a copy.
+bool is_clean(std::string_view text) {
+  bool after_space = true;  // the start counts as a blank, so a leading one is caught
+  for (std::size_t pos = 0; pos < text.size();) {
+    const char32_t c = rules::decode(text, pos);
+    if (!rules::is_white_space(c)) {
+      after_space = false;
+    } else if (c != U' ' || after_space) {
+      return false;
+    } else {
+      after_space = true;
+    }
+  }
+  return !after_space;
 }
 
 std::string cell_text(const Cell& cell) { return cell.is_text() ? cell.as_text() : cell.to_text(); }
@@ -59,10 +77,10 @@ std::vector<ColumnKind> column_kinds(std::string_view header) {
 }
 
 Cell clean_cell(Cell cell) {
-  if (!cell.is_text()) return cell;
+  if (!cell.is_text() || is_clean(cell.as_text())) return cell;
   std::string cleaned = rules::collapse_white_space(cell.as_text());
   if (cleaned.empty()) return Cell();
-  if (cleaned.size() != cell.as_text().size()) cell.as_text() = std::move(cleaned);
+  cell.as_text() = std::move(cleaned);
   return cell;
 }
 

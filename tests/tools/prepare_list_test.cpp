@@ -72,6 +72,9 @@ TEST(PrepareListRules, ColumnRulesOnTheirCells) {
       {"name empty", check_name, Cell(), "Ошибка: Не заполнено"},
       {"cleaning", clean_cell, Cell("  Иванов \t  Иван  "), "Иванов Иван"},
       {"cleaning to nothing", clean_cell, Cell("   "), ""},
+      {"clean already", clean_cell, Cell("Иванов Иван"), "Иванов Иван"},
+      {"inner tab", clean_cell, Cell("Иванов\tИван"), "Иванов Иван"},
+      {"no-break space at the end", clean_cell, Cell("Иванов\u00A0"), "Иванов"},
   };
   for (const auto& c : cases) {
     const Cell out = c.rule(c.cell);
