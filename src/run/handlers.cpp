@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "run/documents_tab.h"
+#include "run/expired_docs_tab.h"
 #include "run/social_report_tab.h"
 
 namespace tarvena::run {
@@ -12,6 +13,7 @@ namespace {
 constexpr std::pair<std::string_view, TabHandler> kHandlers[] = {
     {"social_report", processing_social_report},
     {"generate_docs", processing_generate_docs},
+    {"expired_docs", processing_check_expired_docs},
 };
 
 }  // namespace
