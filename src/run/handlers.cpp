@@ -4,6 +4,7 @@
 
 #include "run/documents_tab.h"
 #include "run/expired_docs_tab.h"
+#include "run/merge_report_tab.h"
 #include "run/social_report_tab.h"
 
 namespace tarvena::run {
@@ -14,6 +15,7 @@ constexpr std::pair<std::string_view, TabHandler> kHandlers[] = {
     {"social_report", processing_social_report},
     {"generate_docs", processing_generate_docs},
     {"expired_docs", processing_check_expired_docs},
+    {"merge_report", processing_merge_report},
 };
 
 }  // namespace
