@@ -307,13 +307,15 @@ struct PackageEditor::Impl {
   void settle_views() {
     const auto nodes = sheet_nodes();
     const auto visible = [&](long long i) {
-      return i >= 0 && i < static_cast<long long>(nodes.size()) && std::string_view(nodes[i].attribute("state").value()).empty();
+      if (i < 0 || i >= static_cast<long long>(nodes.size())) return false;
+      const std::string_view state = nodes[i].attribute("state").value();
+      return state.empty() || state == "visible";
     };
     long long first_visible = 0;
     while (first_visible < static_cast<long long>(nodes.size()) && !visible(first_visible)) ++first_visible;
     if (first_visible == static_cast<long long>(nodes.size())) {
       // Every sheet hidden: the format wants one visible; show the first.
-      if (!nodes.empty()) pugi::xml_node(nodes.front()).remove_attribute("state");
+      if (!nodes.empty()) pugi::xml_node(nodes.front()).attribute("state") = "visible";
       first_visible = 0;
     }
     pugi::xml_node views = child_named(workbook.document_element(), "bookViews");
