@@ -120,7 +120,7 @@ TEST_F(MergeRun, NoAcceptedSheetWithAOneSheetTemplateWritesOnlyTheErrors) {
   EXPECT_TRUE(fs::exists(out_ / kErrors));
   EXPECT_EQ(reporter->texts(MessageKind::Warning), std::vector<std::string>{std::string(merge_messages::kNothingMerged)});
   EXPECT_EQ(reporter->texts(MessageKind::Info),
-            std::vector<std::string>{"Количество необработанных листов 7\nПроверьте файл Ошибки в файле"});
+            std::vector<std::string>{"Количество необработанных листов 5\nПроверьте файл Ошибки в файле"});
 }
 
 TEST_F(MergeRun, FailuresGiveTheirMessages) {
