@@ -371,7 +371,10 @@ PackageEditor::PackageEditor(const std::filesystem::path& base) : impl_(std::mak
   e.sheets_node = child_named(e.workbook.document_element(), "sheets");
   const auto nodes = e.sheet_nodes();
   if (!e.sheets_node || nodes.empty()) zip.fail("в книге нет листов");
-  if (nodes.size() != e.base.sheets().size()) zip.fail("список листов книги повреждён");
+  if (nodes.size() != e.base.sheets().size() ||
+      std::any_of(nodes.begin(), nodes.end(), [](pugi::xml_node node) { return !attribute_named(node, "id"); })) {
+    zip.fail("список листов книги повреждён");
+  }
   e.prototype.append_copy(nodes.front());
   if (!e.base.styles_part().empty()) e.styles_part = e.stored(e.base.styles_part()).value_or("");
   e.styles = std::make_unique<StyleTable>(e.styles_part.empty() ? std::string() : zip.read_all(e.styles_part));
