@@ -15,6 +15,7 @@ import sys
 import tempfile
 
 import openpyxl
+import openpyxl.worksheet.datavalidation
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.join(HERE, "standard_report")
@@ -106,12 +107,45 @@ def student(rng, group_index, row_index):
     return row
 
 
+THIN = openpyxl.styles.Side(style="thin", color="FF808080")
+HEADER_FILL = openpyxl.styles.PatternFill("solid", fgColor="FFDDEBF7")
+BORDER = openpyxl.styles.Border(left=THIN, right=THIN, top=THIN, bottom=THIN)
+
+
 def write_sheet(ws, columns, rows):
+    # Formatted as colleges keep their lists (the merge tab copies the formatting): a bold,
+    # filled header with borders, dates and hours with number formats, a formula.
     ws.append(columns)
     for row in rows:
         ws.append([row.get(c) for c in columns])
     for cell in ws[1]:
         cell.font = openpyxl.styles.Font(bold=True)
+        cell.fill = HEADER_FILL
+        cell.border = BORDER
+        cell.alignment = openpyxl.styles.Alignment(horizontal="center", vertical="top", wrap_text=True)
+    for column_index, name in enumerate(columns, start=1):
+        for row_index in range(2, len(rows) + 2):
+            cell = ws.cell(row_index, column_index)
+            cell.border = BORDER
+            if isinstance(cell.value, datetime.datetime):
+                cell.number_format = "DD.MM.YYYY"
+            elif name == "Подсчет_Пропуски_часов" and cell.value is not None:
+                cell.number_format = "0.0"
+    if rows and "Подсчет_Пропуски_часов" in columns:
+        # Hours of two weeks added up by a formula in the first student's row.
+        hours = ws.cell(2, columns.index("Подсчет_Пропуски_часов") + 1, "=4+6")
+        hours.number_format = "0.0"
+
+
+def add_validation(ws, columns):
+    """The drop-down list of "Статус_Учёба" from the data sheet, as the template offers it."""
+    if "Статус_Учёба" not in columns:
+        return
+    letter = openpyxl.utils.get_column_letter(columns.index("Статус_Учёба") + 1)
+    validation = openpyxl.worksheet.datavalidation.DataValidation(
+        type="list", formula1="'Данные для выпадающих списков'!$A$2:$A$4", allow_blank=True)
+    ws.add_data_validation(validation)
+    validation.add(f"{letter}2:{letter}500")
 
 
 def add_drop_down_sheet(wb):
@@ -127,6 +161,8 @@ def make_template():
     ws.title = "Эталон"
     write_sheet(ws, COLUMNS, [])
     add_drop_down_sheet(wb)
+    add_validation(ws, COLUMNS)
+    add_validation(wb["Данные для выпадающих списков"], ["", "Статус_Учёба"])
     wb.save(os.path.join(ROOT, "Эталон.xlsx"))
 
 

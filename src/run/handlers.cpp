@@ -6,6 +6,8 @@
 #include "run/documents_tab.h"
 #include "run/egisso_files_tab.h"
 #include "run/prepare_list_tab.h"
+#include "run/expired_docs_tab.h"
+#include "run/merge_report_tab.h"
 #include "run/social_report_tab.h"
 #include "run/structuring_tab.h"
 
@@ -20,6 +22,8 @@ constexpr std::pair<std::string_view, TabHandler> kHandlers[] = {
     {"birth_dates", processing_birth_dates},
     {"structuring", processing_structuring},
     {"prepare_list", processing_prepare_list},
+    {"expired_docs", processing_check_expired_docs},
+    {"merge_report", processing_merge_report},
 };
 
 }  // namespace

@@ -75,7 +75,8 @@ std::string find_workbook_part(ZipReader& zip) {
 // ---------------------------------------------------------------------------------------
 
 WorkbookReader::WorkbookReader(const std::filesystem::path& path, ZipLimits limits) : zip_(path, limits) {
-  read_workbook_part(find_workbook_part(zip_));
+  workbook_part_ = find_workbook_part(zip_);
+  read_workbook_part(workbook_part_);
 }
 
 void WorkbookReader::read_workbook_part(const std::string& part) {

@@ -39,11 +39,22 @@ class WorkbookReader {
   // Streams the cells of one sheet to the visitor. Throws NotAWorkbook when it is damaged.
   void read_sheet(std::size_t index, SheetVisitor& visitor);
 
+  // The package underneath, for copying parts of it: its main part, its styles part (empty
+  // when it has none) and its shared strings (loaded on first use).
+  ZipReader& zip() { return zip_; }
+  const std::string& workbook_part() const { return workbook_part_; }
+  const std::string& styles_part() const { return styles_part_; }
+  const SharedStrings& shared_strings() {
+    load_shared_parts();
+    return shared_strings_;
+  }
+
  private:
   void read_workbook_part(const std::string& part);
   void load_shared_parts();
 
   ZipReader zip_;
+  std::string workbook_part_;
   std::vector<SheetInfo> sheets_;
   bool date1904_ = false;
   std::string shared_strings_part_;

@@ -1,6 +1,4 @@
 #include <algorithm>
-#include <cerrno>
-#include <random>
 #include <stdexcept>
 #include <system_error>
 
@@ -8,6 +6,7 @@
 #include "base/phase_timer.h"
 #include "base/paths.h"
 #include "base/utf8.h"
+#include "xlsx/safe_save.h"
 #include "xlsx/workbook.h"
 #include "xlsx/write_content_types.h"
 #include "xlsx/write_doc_props.h"
@@ -56,56 +55,6 @@ std::string workbook_xml(const std::vector<std::unique_ptr<Worksheet>>& sheets) 
   }
   out += "</workbook>";
   return out;
-}
-
-// The error kind of a failed save, by the system's reason.
-[[noreturn]] void throw_save_error(const std::error_code& code, const fs::path& file, const std::string& detail) {
-  const std::string text = "cannot save " + to_utf8(file) + ": " + detail;
-  switch (code.value()) {
-    case ENOENT:
-    case ENOTDIR:
-    case ENAMETOOLONG:
-    case ELOOP: throw SavePathError(text);
-    case EACCES:
-    case EPERM:
-    case EROFS:
-    case EBUSY:
-    case ETXTBSY:
-    case EISDIR: throw SaveLocked(text);
-    default: throw FileError(text);
-  }
-}
-
-// Refuses early what the save cannot do, before anything is written.
-void check_target(const fs::path& file) {
-  std::error_code ec;
-  if (!file.has_filename()) throw SavePathError("no file name: " + to_utf8(file));
-  const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
-  if (!fs::is_directory(folder, ec)) throw SavePathError("folder not found: " + to_utf8(folder));
-  const fs::file_status status = fs::status(file, ec);
-  if (ec || !fs::exists(status)) return;
-  if (!fs::is_regular_file(status)) throw SaveLocked("not a file: " + to_utf8(file));
-  if ((status.permissions() & fs::perms::owner_write) == fs::perms::none) {
-    throw SaveLocked("file is read-only: " + to_utf8(file));
-  }
-}
-
-// A fresh name in the target's folder; it starts with "~$", as office lock files do, so
-// that folder scans pass over it.
-fs::path temporary_beside(const fs::path& file) {
-  static std::mt19937_64 random{std::random_device{}()};
-  static constexpr char kDigits[] = "0123456789abcdef";
-  const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    std::string name = "~$tarvena-";
-    std::uint64_t bits = random();
-    for (int i = 0; i < 12; ++i, bits >>= 4) name.push_back(kDigits[bits & 0xF]);
-    name += ".tmp";
-    fs::path candidate = folder / name;
-    std::error_code ec;
-    if (!fs::exists(candidate, ec)) return candidate;
-  }
-  throw FileError("no free temporary name in " + to_utf8(folder));
 }
 
 void write_package(const fs::path& target, std::vector<std::unique_ptr<Worksheet>>& sheets, const StyleRegistry& styles,
@@ -246,21 +195,10 @@ const StyleRegistry& Workbook::styles() const { return impl_->styles; }
 
 void Workbook::save(const std::filesystem::path& file) {
   const ScopedPhase writing(Phase::Write);
-  check_target(file);
   if (impl_->sheets.empty()) add_sheet(std::string(kDefaultSheetName));
-  const fs::path temporary = temporary_beside(file);
-  try {
+  save_through_temporary(file, [&](const fs::path& temporary) {
     write_package(temporary, impl_->sheets, impl_->styles, impl_->strings);
-    fs::rename(temporary, file);
-  } catch (const std::system_error& e) {
-    std::error_code ignored;
-    fs::remove(temporary, ignored);
-    throw_save_error(e.code(), file, e.what());
-  } catch (...) {
-    std::error_code ignored;
-    fs::remove(temporary, ignored);
-    throw;
-  }
+  });
 }
 
 }  // namespace tarvena::xlsx

@@ -96,6 +96,15 @@ std::optional<std::string> ZipReader::find(std::string_view name) const {
   return stored ? std::optional<std::string>(stored) : std::nullopt;
 }
 
+std::vector<std::string> ZipReader::part_names() const {
+  std::vector<std::string> names;
+  const zip_int64_t entries = zip_get_num_entries(archive_, 0);
+  for (zip_int64_t i = 0; i < entries; ++i) {
+    if (const char* name = zip_get_name(archive_, static_cast<zip_uint64_t>(i), ZIP_FL_ENC_RAW)) names.emplace_back(name);
+  }
+  return names;
+}
+
 ZipEntryStream ZipReader::open(std::string_view name) {
   const auto stored = find(name);
   if (!stored) fail("в пакете нет части " + std::string(name));

@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 struct zip;
 struct zip_file;
@@ -67,6 +68,8 @@ class ZipReader {
   // of a package are case-insensitive); nothing when missing.
   std::optional<std::string> find(std::string_view name) const;
   bool contains(std::string_view name) const { return find(name).has_value(); }
+  // The stored names of all parts, in the order of the package.
+  std::vector<std::string> part_names() const;
 
   // A whole part, at most `limits.max_small_part` bytes. Throws NotAWorkbook.
   std::string read_all(std::string_view name);
