@@ -2,8 +2,10 @@
 
 #include <utility>
 
+#include "run/diff_tables_tab.h"
 #include "run/documents_tab.h"
 #include "run/social_report_tab.h"
+#include "run/split_table_tab.h"
 
 namespace tarvena::run {
 namespace {
@@ -12,6 +14,8 @@ namespace {
 constexpr std::pair<std::string_view, TabHandler> kHandlers[] = {
     {"social_report", processing_social_report},
     {"generate_docs", processing_generate_docs},
+    {"split_table", processing_split_table},
+    {"diff_tables", processing_find_diffrence},
 };
 
 }  // namespace

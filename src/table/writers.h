@@ -28,6 +28,8 @@ xlsx::Workbook write_df_to_excel(const SheetMap& sheets, bool write_labels);
 // [ ] ' + ( ) < > blank : " ? * | \ / replaced by "_", and "_" + position appended to a
 // name already used (without regard to case). Throws ExceedingQuantity.
 xlsx::Workbook write_df_big_dct_to_excel(const SheetMap& sheets, bool write_labels);
+// The sheet name write_df_big_dct_to_excel makes of a key (before its clash rule).
+std::string big_dict_sheet_name(std::string_view key);
 // Like write_df_to_excel without the limit; a table without rows keeps its header row
 // and its place.
 xlsx::Workbook write_df_to_excel_report_zolk(const SheetMap& sheets, bool write_labels);

@@ -1,5 +1,7 @@
 #include "tools/column_conversion.h"
 
+#include <charconv>
+
 #include "base/utf8.h"
 
 namespace tarvena::tools {
@@ -38,6 +40,20 @@ std::size_t convert_columns_to_str(Table& table, const std::vector<std::size_t>&
 std::size_t convert_columns_to_str_precise(Table& table, const std::vector<std::size_t>& positions,
                                            Reporter& reporter) {
   return convert_columns(table, positions, false, reporter);
+}
+
+std::optional<std::int64_t> parse_column_number(std::string_view text) {
+  std::string_view digits = text::trim_view(text);
+  bool negative = false;
+  if (!digits.empty() && (digits.front() == '+' || digits.front() == '-')) {
+    negative = digits.front() == '-';
+    digits.remove_prefix(1);
+  }
+  if (digits.empty() || digits.front() < '0' || digits.front() > '9') return std::nullopt;
+  std::int64_t value = 0;
+  const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+  if (error != std::errc() || end != digits.data() + digits.size()) return std::nullopt;
+  return negative ? -value : value;
 }
 
 }  // namespace tarvena::tools

@@ -3,6 +3,8 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -25,5 +27,9 @@ std::size_t convert_columns_to_str(Table& table, const std::vector<std::size_t>&
 // The same without trimming.
 std::size_t convert_columns_to_str_precise(Table& table, const std::vector<std::size_t>& positions,
                                            Reporter& reporter);
+
+// A column number typed or stored as text: an integer with an optional sign, blanks
+// allowed around it; nothing for any other text (a fraction, letters, an empty text).
+std::optional<std::int64_t> parse_column_number(std::string_view text);
 
 }  // namespace tarvena::tools
