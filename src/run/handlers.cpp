@@ -4,6 +4,7 @@
 
 #include "run/diff_tables_tab.h"
 #include "run/documents_tab.h"
+#include "run/join_tables_tab.h"
 #include "run/social_report_tab.h"
 #include "run/split_table_tab.h"
 
@@ -16,6 +17,7 @@ constexpr std::pair<std::string_view, TabHandler> kHandlers[] = {
     {"generate_docs", processing_generate_docs},
     {"split_table", processing_split_table},
     {"diff_tables", processing_find_diffrence},
+    {"join_tables", processing_merging_two_tables},
 };
 
 }  // namespace

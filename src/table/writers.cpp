@@ -100,6 +100,12 @@ void add_plain_sheet(xlsx::Workbook& workbook, const Table& table, std::string_v
   fill_sheet(sheet, table, write_labels, styles);
 }
 
+}  // namespace
+
+// ---------------------------------------------------------------------------------------
+// Public functions
+// ---------------------------------------------------------------------------------------
+
 FillStyles plain_header_styles(xlsx::Workbook& workbook) {
   xlsx::Style header;
   header.font.emplace().bold = true;
@@ -108,12 +114,6 @@ FillStyles plain_header_styles(xlsx::Workbook& workbook) {
   const xlsx::StyleId id = workbook.add_style(header);
   return FillStyles{id, id};
 }
-
-}  // namespace
-
-// ---------------------------------------------------------------------------------------
-// Public functions
-// ---------------------------------------------------------------------------------------
 
 std::string big_dict_sheet_name(std::string_view key) {
   static constexpr std::string_view kReplaced = "[]'+()<> :\"?*|\\/";

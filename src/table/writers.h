@@ -61,6 +61,10 @@ struct FillStyles {
   xlsx::StyleId labels = xlsx::kDefaultStyle;  // the row labels and their name
 };
 
+// The header and label styles of the plain export, registered in `workbook` (for callers
+// that write a plain sheet row by row themselves).
+FillStyles plain_header_styles(xlsx::Workbook& workbook);
+
 // The shared sheet-filling procedure, from row 1 of the sheet: the header row (an empty
 // cell, when labels are written, then the column names; positional names as numbers), the
 // label-name row (only when labels are written and named), then the data rows (the label
