@@ -5,7 +5,7 @@
 // maximum resident set) is its own. The yardstick for the join is the same job in pandas
 // (read both sheets, merge(how="outer", indicator=True), write the result) when Debian's
 // python3-pandas is installed.
-// Usage: bench_table_tools [rows] [--no-pandas]
+// Usage: bench_table_tools [rows] [--no-pandas] [--no-join]
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -85,6 +85,7 @@ void write_params(const fs::path& file) {
 
 struct Figures {
   double wall = 0;
+  double cpu = 0;  // user + system time of the child: the figure that load on the machine disturbs least
   long peak_kb = 0;
   bool ok = false;
 };
@@ -101,13 +102,16 @@ Figures measure(const std::function<bool()>& work) {
   Figures f;
   f.wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   f.peak_kb = usage.ru_maxrss;
+  f.cpu = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+          static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
   f.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
   return f;
 }
 
 void report(const char* what, std::size_t rows, const Figures& f) {
-  std::printf("%-44s %7zu rows  %s wall %6.2f s  %8.0f rows/s  peak %7.1f MB\n", what, rows, f.ok ? "  " : "!!",
-              f.wall, static_cast<double>(rows) / f.wall, static_cast<double>(f.peak_kb) / 1024.0);
+  std::printf("%-44s %7zu rows %s wall %7.2f s  cpu %7.2f s  %8.0f rows/s (cpu)  peak %7.1f MB\n", what, rows,
+              f.ok ? "  " : "!!", f.wall, f.cpu, static_cast<double>(rows) / f.cpu,
+              static_cast<double>(f.peak_kb) / 1024.0);
 }
 
 // An operation succeeds when it ends with its information message and no error.
@@ -138,9 +142,12 @@ joined.to_excel(out, index=False)
 int main(int argc, char** argv) {
   std::uint32_t rows = 200000;
   bool pandas = true;
+  bool join = true;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--no-pandas") == 0) {
       pandas = false;
+    } else if (std::strcmp(argv[i], "--no-join") == 0) {
+      join = false;
     } else {
       rows = static_cast<std::uint32_t>(std::stoul(argv[i]));
     }
@@ -173,12 +180,14 @@ int main(int argc, char** argv) {
 
   const auto out = folder / "out";
   const auto clean = [&] { fs::remove_all(out); fs::create_directories(out); };
-  report("join, both passes (6 workbooks)", 2 * static_cast<std::size_t>(rows), measure([&] {
-           tarvena::CollectingReporter reporter;
-           tarvena::tools::merging_two_tables(params, "Данные", "Данные", first, second, out, reporter);
-           return succeeded(reporter);
-         }));
-  clean();
+  if (join) {
+    report("join, both passes (6 workbooks)", 2 * static_cast<std::size_t>(rows), measure([&] {
+             tarvena::CollectingReporter reporter;
+             tarvena::tools::merging_two_tables(params, "Данные", "Данные", first, second, out, reporter);
+             return succeeded(reporter);
+           }));
+    clean();
+  }
   if (pandas && std::system("/usr/bin/python3 -c 'import pandas' 2>/dev/null") == 0) {
     const fs::path script = folder / "pandas_join.py";
     std::ofstream(script) << kPandasJoin;

@@ -465,14 +465,14 @@ bool run_pass(Pass& pass, Table first, Table second, const RunContext& run) {
   }
   const JoinPlan plan = plan_join(groups);
   const JoinTables tables{first, second};
-  write_duplicates(tables, plan, run.out_folder / to_path(pass.duplicates_file));
+  write_duplicates(tables, plan, file_in_folder(run.out_folder, pass.duplicates_file));
   if (!pass.loose) {
     const std::string t1 = current_time();  // taken just before the exact pass's join is saved
     pass.join_file += t1 + ".xlsx";
     pass.updated_file += t1 + ".xlsx";
   }
-  write_join_workbook(tables, plan, run.first_label, run.second_label, run.out_folder / to_path(pass.join_file));
-  write_updated_table(tables, plan, run.out_folder / to_path(pass.updated_file));
+  write_join_workbook(tables, plan, run.first_label, run.second_label, file_in_folder(run.out_folder, pass.join_file));
+  write_updated_table(tables, plan, file_in_folder(run.out_folder, pass.updated_file));
   return true;
 }
 

@@ -88,7 +88,7 @@ void write_sheets_variant(const Table& table, const std::vector<SplitPart>& part
     const std::string name = valid_sheet_name(names[index], workbook.sheet_names());
     write_part(workbook.add_sheet(name, index, xlsx::SheetMode::Streaming), table, parts[index].rows);
   }
-  workbook.save(out_folder / to_path("Вариант А один файл " + stamp + ".xlsx"));
+  workbook.save(file_in_folder(out_folder, "Вариант А один файл " + stamp + ".xlsx"));
 }
 
 void write_files_variant(const Table& table, const std::vector<SplitPart>& parts,
@@ -99,7 +99,7 @@ void write_files_variant(const Table& table, const std::vector<SplitPart>& parts
     workbook.remove_sheet(xlsx::kDefaultSheetName);
     write_part(workbook.add_sheet(std::string(xlsx::kDefaultSheetName), xlsx::SheetMode::Streaming), table,
                parts[index].rows);
-    workbook.save(out_folder / to_path(names[index]));
+    workbook.save(file_in_folder(out_folder, names[index]));
   }
 }
 

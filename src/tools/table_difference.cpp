@@ -279,7 +279,7 @@ void find_diffrence(const std::filesystem::path& first_file, const std::filesyst
     reporter.progress(fmt::format("Строк с отличиями: {}, колонок с отличиями: {}", diff.rows.size(),
                                   diff.columns.size()));
     xlsx::Workbook workbook = difference_workbook(first, second, diff);
-    workbook.save(out_folder / to_path("Разница между 2 таблицами " + current_time() + ".xlsx"));
+    workbook.save(file_in_folder(out_folder, "Разница между 2 таблицами " + current_time() + ".xlsx"));
     reporter.info(difference_messages::kDone);
   } catch (const SaveLocked& failure) {
     reporter.error(difference_messages::kLocked);

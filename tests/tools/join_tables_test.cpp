@@ -211,6 +211,12 @@ TEST_F(JoinTables, RefusalsShowTheirMessageUnderTheirTitle) {
   merging_two_tables(text_file, "Список", "Запрос", first(), second(), out(), params_refused);
   EXPECT_EQ(params_refused.messages(),
             (std::vector<Message>{{MessageKind::Error, std::string(kToolsTitle), std::string(join_messages::kUnreadableParams)}}));
+  for (const auto& folder : {dir_ / "нет папки", std::filesystem::path()}) {
+    write_params({{Cell::of_int(1), Cell::of_int(1)}});
+    CollectingReporter reporter;
+    merging_two_tables(params(), "Список", "Запрос", first(), second(), folder, reporter);
+    EXPECT_EQ(reporter.texts(MessageKind::Error), std::vector<std::string>{std::string(join_messages::kPathNotFound)});
+  }
   CollectingReporter data_refused;
   merging_two_tables(params(), "Список", "Запрос", first(), text_file, out(), data_refused);
   EXPECT_EQ(data_refused.messages(),

@@ -142,6 +142,11 @@ TEST_F(SplitTable, RefusalsEndWithTheirMessageAndWriteNothing) {
     EXPECT_EQ(reporter.texts(MessageKind::Error), std::vector<std::string>{c.message}) << c.column;
     EXPECT_TRUE(std::filesystem::is_empty(out()));
   }
+  for (const auto variant : {SplitVariant::Sheets, SplitVariant::Files}) {  // a cancelled folder dialog
+    CollectingReporter reporter;
+    split_table(input(), 2, variant, std::filesystem::path(), reporter);
+    EXPECT_EQ(reporter.texts(MessageKind::Error), std::vector<std::string>{std::string(split_messages::kPathNotFound)});
+  }
   split_table(not_a_workbook, 1, SplitVariant::Files, out(), reporter_);
   const auto errors = reporter_.texts(MessageKind::Error);
   ASSERT_EQ(errors.size(), 1u);

@@ -148,9 +148,12 @@ TEST_F(TableDifference, UnreadableFilesAndMissingSelectionsEndWithTheirMessage) 
     find_diffrence(first(), bad, out(), reporter);
     EXPECT_EQ(reporter.texts(MessageKind::Error), std::vector<std::string>{std::string(difference_messages::kUnreadable)});
   }
-  CollectingReporter reporter;
-  find_diffrence(first(), second(), dir_ / "нет папки", reporter);
-  EXPECT_EQ(reporter.texts(MessageKind::Error), std::vector<std::string>{std::string(difference_messages::kPathNotFound)});
+  for (const auto& folder : {dir_ / "нет папки", std::filesystem::path()}) {
+    CollectingReporter reporter;
+    find_diffrence(first(), second(), folder, reporter);
+    EXPECT_EQ(reporter.texts(MessageKind::Error),
+              std::vector<std::string>{std::string(difference_messages::kPathNotFound)});
+  }
   EXPECT_TRUE(std::filesystem::is_empty(out()));
 
   run::TabInput input;
