@@ -9,6 +9,7 @@
 
 #include <fmt/format.h>
 
+#include "base/errors.h"
 #include "base/utf8.h"
 
 namespace tarvena {
@@ -58,6 +59,11 @@ std::string read_text_file(const std::filesystem::path& path) {
 }
 
 bool set_rus_locale() { return std::setlocale(LC_ALL, "ru_RU.UTF-8") != nullptr; }
+
+std::filesystem::path file_in_folder(const std::filesystem::path& folder, std::string_view name) {
+  if (folder.empty()) throw SavePathError("не выбрана конечная папка");
+  return folder / to_path(name);
+}
 
 std::string safe_file_name(std::string_view name) {
   std::string out;

@@ -25,6 +25,10 @@ std::string read_text_file(const std::filesystem::path& path);
 // where the machine lacks that locale. Month names never depend on it.
 bool set_rus_locale();
 
+// The path of an output file `name` (UTF-8) in the chosen output folder. An empty folder (a
+// cancelled folder dialog) throws SavePathError, so that nothing lands in the working folder.
+std::filesystem::path file_in_folder(const std::filesystem::path& folder, std::string_view name);
+
 // A name that stays inside its folder: no separators or control characters, not "." or
 // "..", no name Windows reserves, no trailing dots or blanks. Empty or dot-only names
 // become "_".

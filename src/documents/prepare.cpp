@@ -40,20 +40,6 @@ std::string quoted_list_item(std::string_view text) {
   return out;
 }
 
-std::optional<DateTime> date_of_eight_digits(std::string_view text) {
-  std::string digits;
-  for (std::size_t pos = 0; pos < text.size();) {
-    const int digit = text::digit_value(text::next_code_point(text, pos));
-    if (digit >= 0) digits += static_cast<char>('0' + digit);
-  }
-  if (digits.size() != 8) return std::nullopt;
-  const int day = std::stoi(digits.substr(0, 2));
-  const int month = std::stoi(digits.substr(2, 2));
-  const int year = std::stoi(digits.substr(4));
-  if (year < 1 || !is_valid_date(year, month, day)) return std::nullopt;
-  return DateTime::from_date(year, month, day);
-}
-
 bool row_is_empty(const Table& table, std::size_t row) {
   for (std::size_t col = 0; col < table.column_count(); ++col) {
     if (!table.at(row, col).is_empty()) return false;
@@ -67,18 +53,7 @@ bool row_is_empty(const Table& table, std::size_t row) {
 // Public functions
 // ---------------------------------------------------------------------------------------
 
-std::string clean_value(const Cell& cell) {
-  if (cell.is_empty()) return std::string(kNotFilled);
-  std::string text = cell.is_text() ? cell.as_text() : cell.to_text();
-  if (text.empty() || text == " ") return std::string(kNotFilled);
-  return text;
-}
-
-std::optional<DateTime> convert_to_date_generate_docs(std::string_view text) {
-  if (auto date = rules::parse_iso_date_time(text)) return date->date_only();
-  if (auto date = rules::parse_day_first(text)) return date;
-  return date_of_eight_digits(text);
-}
+std::optional<DateTime> convert_to_date_generate_docs(std::string_view text) { return rules::parse_document_date(text); }
 
 std::string create_doc_convert_date_generate_docs(std::string_view text) {
   const auto date = convert_to_date_generate_docs(text);

@@ -9,15 +9,15 @@
 
 #include "base/datetime.h"
 #include "docx/template.h"
+#include "rules/cells/not_filled.h"
 #include "table/table.h"
 
 namespace tarvena::documents {
 
-// The text every empty name cell stands for (the folder modes remove it again).
-inline constexpr std::string_view kNotFilled = "Не заполнено";
-
-// A name cell: empty, "" or a single blank gives "Не заполнено"; anything else its text.
-std::string clean_value(const Cell& cell);
+// The text every empty name cell stands for (the folder modes remove it again), and the
+// rule that makes a name cell (shared with the split of a table).
+using rules::kNotFilled;
+using rules::clean_value;
 
 // The date a cell of a date column holds: «YYYY-MM-DD HH:MM:SS», else «DD.MM.YYYY», else the
 // eight digits DDMMYYYY it contains among other characters; nothing when none is a date.

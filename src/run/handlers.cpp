@@ -10,6 +10,9 @@
 #include "run/merge_report_tab.h"
 #include "run/social_report_tab.h"
 #include "run/structuring_tab.h"
+#include "run/diff_tables_tab.h"
+#include "run/join_tables_tab.h"
+#include "run/split_table_tab.h"
 
 namespace tarvena::run {
 namespace {
@@ -24,6 +27,9 @@ constexpr std::pair<std::string_view, TabHandler> kHandlers[] = {
     {"prepare_list", processing_prepare_list},
     {"expired_docs", processing_check_expired_docs},
     {"merge_report", processing_merge_report},
+    {"split_table", processing_split_table},
+    {"diff_tables", processing_find_diffrence},
+    {"join_tables", processing_merging_two_tables},
 };
 
 }  // namespace

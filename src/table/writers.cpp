@@ -100,6 +100,12 @@ void add_plain_sheet(xlsx::Workbook& workbook, const Table& table, std::string_v
   fill_sheet(sheet, table, write_labels, styles);
 }
 
+}  // namespace
+
+// ---------------------------------------------------------------------------------------
+// Public functions
+// ---------------------------------------------------------------------------------------
+
 FillStyles plain_header_styles(xlsx::Workbook& workbook) {
   xlsx::Style header;
   header.font.emplace().bold = true;
@@ -109,11 +115,7 @@ FillStyles plain_header_styles(xlsx::Workbook& workbook) {
   return FillStyles{id, id};
 }
 
-}  // namespace
-
-// ---------------------------------------------------------------------------------------
-// Public functions
-// ---------------------------------------------------------------------------------------
+std::string big_dict_sheet_name(std::string_view key) { return clean_sheet_key(key, kBigNameLength); }
 
 std::string clean_sheet_key(std::string_view key, std::size_t length) {
   static constexpr std::string_view kReplaced = "[]'+()<> :\"?*|\\/";

@@ -31,6 +31,8 @@ xlsx::Workbook write_df_big_dct_to_excel(const SheetMap& sheets, bool write_labe
 // A sheet name from a data key: its first `length` characters with each of
 // [ ] ' + ( ) < > blank : " ? * | \ / replaced by "_".
 std::string clean_sheet_key(std::string_view key, std::size_t length);
+// The sheet name write_df_big_dct_to_excel makes of a key (before its clash rule).
+std::string big_dict_sheet_name(std::string_view key);
 // Like write_df_to_excel without the limit; a table without rows keeps its header row
 // and its place.
 xlsx::Workbook write_df_to_excel_report_zolk(const SheetMap& sheets, bool write_labels);
@@ -61,6 +63,10 @@ struct FillStyles {
   xlsx::StyleId header = xlsx::kDefaultStyle;  // the column names
   xlsx::StyleId labels = xlsx::kDefaultStyle;  // the row labels and their name
 };
+
+// The header and label styles of the plain export, registered in `workbook` (for callers
+// that write a plain sheet row by row themselves).
+FillStyles plain_header_styles(xlsx::Workbook& workbook);
 
 // The shared sheet-filling procedure, from row 1 of the sheet: the header row (an empty
 // cell, when labels are written, then the column names; positional names as numbers), the

@@ -99,7 +99,7 @@ Table duplicates_sheet(const Table& table, const std::vector<std::size_t>& rows,
   for (std::size_t row = 0; row < found.row_count(); ++row) {
     numbers.push_back(Cell::of_int(registers::source_row_number(found, row)));
   }
-  convert_columns_to_str(found, used, reporter);
+  convert_columns_to_str(found, std::vector<std::size_t>(used.begin(), used.end()), reporter);
   std::vector<std::string> ids(found.row_count());
   for (std::size_t row = 0; row < ids.size(); ++row) {
     for (std::size_t i = 0; i < used.size(); ++i) {
@@ -202,7 +202,7 @@ void run(const fs::path& workbook, const fs::path& folder, const PrepareListOpti
   try {
     table = read_list(workbook);
   } catch (const std::exception&) {
-    reporter.error(kListUnreadableText, kTablesTitle);
+    reporter.error(kListUnreadableText, kToolsTitle);
     return;
   }
   std::vector<long long> positions;

@@ -122,6 +122,12 @@ std::optional<DateTime> parse_day_first(std::string_view text) {
   return make_date(number(6, 4), number(3, 2), number(0, 2));
 }
 
+std::optional<DateTime> parse_document_date(std::string_view text) {
+  if (auto date = parse_iso_date_time(text)) return date->date_only();
+  if (auto date = parse_day_first(text)) return date;
+  return parse_eight_digits(text);
+}
+
 std::string invalid_date_message(std::string_view value) {
   return "Ошибка: " + std::string(value) + ", проверьте  правильность даты";
 }

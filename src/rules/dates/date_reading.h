@@ -32,6 +32,11 @@ std::optional<DateTime> parse_iso_date_time(std::string_view text);
 // Exactly «DD.MM.YYYY» as a possible calendar date.
 std::optional<DateTime> parse_day_first(std::string_view text);
 
+// The date rule of names and keys made from data (document runs, the join of two tables):
+// «YYYY-MM-DD HH:MM:SS», else exactly «DD.MM.YYYY», else the eight decimal digits DDMMYYYY
+// the text holds among other characters; nothing when none gives a real date.
+std::optional<DateTime> parse_document_date(std::string_view text);
+
 // "Ошибка: {value}, проверьте  правильность даты" (two spaces after "проверьте").
 std::string invalid_date_message(std::string_view value);
 

@@ -1,0 +1,13 @@
+// Tab 11 "Разница\n2 таблиц": the difference of two tables.
+#pragma once
+
+#include "base/reporter.h"
+#include "run/tab_input.h"
+
+namespace tarvena::run {
+
+// Checks that both files and the output folder were chosen (else the tab's message and a
+// failure record) and runs find_diffrence.
+void processing_find_diffrence(const TabInput& input, Reporter& reporter);
+
+}  // namespace tarvena::run
