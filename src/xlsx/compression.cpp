@@ -96,9 +96,19 @@ bool Inflater::finished() const {
 
 std::uint32_t Inflater::crc() const { return state_->isal.crc; }
 
+// The working memory ISA-L asks for at the chosen level.
+constexpr std::size_t level_buffer_size() {
+  switch (Deflater::kLevel) {
+    case 0: return ISAL_DEF_LVL0_DEFAULT;
+    case 1: return ISAL_DEF_LVL1_DEFAULT;
+    case 2: return ISAL_DEF_LVL2_DEFAULT;
+    default: return ISAL_DEF_LVL3_DEFAULT;
+  }
+}
+
 struct Deflater::State {
   isal_zstream isal{};
-  std::vector<std::uint8_t> level_buffer = std::vector<std::uint8_t>(ISAL_DEF_LVL1_DEFAULT);
+  std::vector<std::uint8_t> level_buffer = std::vector<std::uint8_t>(level_buffer_size());
 };
 
 Deflater::Deflater() : state_(std::make_unique<State>()) {
