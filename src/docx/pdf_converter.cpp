@@ -9,6 +9,8 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <atomic>
+#include <exception>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -96,9 +98,12 @@ PdfConverter::PdfConverter() {
   if (!program) throw ConversionError("Для создания PDF нужна программа LibreOffice (soffice), она не найдена");
   program_ = *program;
   work_ = make_work_folder();
+  set_instances(std::thread::hardware_concurrency());
 }
 
-PdfConverter::PdfConverter(std::filesystem::path program) : program_(std::move(program)), work_(make_work_folder()) {}
+PdfConverter::PdfConverter(std::filesystem::path program) : program_(std::move(program)), work_(make_work_folder()) {
+  set_instances(std::thread::hardware_concurrency());
+}
 
 PdfConverter::~PdfConverter() {
   std::error_code ec;
@@ -110,22 +115,59 @@ void PdfConverter::set_time_limit(std::chrono::seconds base, std::chrono::second
   per_file_limit_ = per_file;
 }
 
+void PdfConverter::set_instances(std::size_t instances) { instances_ = std::max<std::size_t>(instances, 1); }
+
 void PdfConverter::convert(const std::vector<Conversion>& files) {
-  for (std::size_t first = 0; first < files.size(); first += kFilesPerStart) {
-    const std::vector<Conversion> part(files.begin() + static_cast<long>(first),
-                                       files.begin() + static_cast<long>(std::min(files.size(), first + kFilesPerStart)));
-    auto left = convert_once(part);
-    if (!left.empty()) left = convert_once(left);
-    if (!left.empty()) {
-      throw ConversionError(fmt::format("Не удалось преобразовать в PDF файл {}\n{}", to_utf8(left.front().docx),
-                                        log_tail(work_ / "office.log")));
+  if (files.empty()) return;
+  // Batches of equal size, as many as the instances (more when kFilesPerStart is exceeded),
+  // so that every office program gets a share and none starts for nothing.
+  const std::size_t workers = std::min(instances_, files.size());
+  const std::size_t batch_size = std::min(kFilesPerStart, (files.size() + workers - 1) / workers);
+  std::vector<std::vector<Conversion>> batches;
+  for (std::size_t first = 0; first < files.size(); first += batch_size) {
+    batches.emplace_back(files.begin() + static_cast<long>(first),
+                         files.begin() + static_cast<long>(std::min(files.size(), first + batch_size)));
+  }
+  std::vector<std::vector<Conversion>> left(batches.size());
+  std::vector<std::string> logs(batches.size());  // the office program's words on a batch left unconverted
+  std::vector<std::exception_ptr> failures(batches.size());
+  std::atomic<std::size_t> next{0};
+  auto work = [&](std::size_t instance) {
+    const auto folder = work_ / fmt::format("{}", instance);
+    for (std::size_t b = next++; b < batches.size(); b = next++) {
+      try {
+        left[b] = convert_batch(folder, batches[b]);
+        if (!left[b].empty()) logs[b] = log_tail(folder / "office.log");
+      } catch (...) {
+        failures[b] = std::current_exception();
+      }
+    }
+  };
+  std::vector<std::thread> others;
+  for (std::size_t i = 1; i < workers; ++i) others.emplace_back(work, i);
+  work(0);
+  for (auto& thread : others) thread.join();
+
+  // The first batch that failed, in the order of the files, is the one reported.
+  for (std::size_t b = 0; b < batches.size(); ++b) {
+    if (failures[b]) std::rethrow_exception(failures[b]);
+    if (!left[b].empty()) {
+      throw ConversionError(fmt::format("Не удалось преобразовать в PDF файл {}\n{}", to_utf8(left[b].front().docx), logs[b]));
     }
   }
 }
 
-std::vector<Conversion> PdfConverter::convert_once(const std::vector<Conversion>& files) {
-  const auto input = work_ / "in";
-  const auto output = work_ / "out";
+std::vector<Conversion> PdfConverter::convert_batch(const std::filesystem::path& instance,
+                                                    const std::vector<Conversion>& files) {
+  auto left = convert_once(instance, files);
+  if (!left.empty()) left = convert_once(instance, left);
+  return left;
+}
+
+std::vector<Conversion> PdfConverter::convert_once(const std::filesystem::path& instance,
+                                                   const std::vector<Conversion>& files) {
+  const auto input = instance / "in";
+  const auto output = instance / "out";
   std::error_code ec;
   std::filesystem::remove_all(input, ec);
   std::filesystem::remove_all(output, ec);
@@ -135,7 +177,7 @@ std::vector<Conversion> PdfConverter::convert_once(const std::vector<Conversion>
   // The office program names its output after its input: numbered copies keep every name
   // the user's data can produce away from it.
   std::vector<std::string> arguments{program_.string(),
-                                     "-env:UserInstallation=" + file_url(work_ / "profile"),
+                                     "-env:UserInstallation=" + file_url(instance / "profile"),
                                      "--headless",
                                      "--invisible",
                                      "--nologo",
@@ -155,7 +197,7 @@ std::vector<Conversion> PdfConverter::convert_once(const std::vector<Conversion>
     arguments.push_back(copy.string());
   }
   const auto limit = base_limit_ + per_file_limit_ * static_cast<long>(files.size());
-  run(arguments, limit, work_ / "office.log");
+  run(arguments, limit, instance / "office.log");
 
   std::vector<Conversion> left;
   for (std::size_t i = 0; i < files.size(); ++i) {

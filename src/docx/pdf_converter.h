@@ -29,27 +29,38 @@ class PdfConverter {
   PdfConverter(const PdfConverter&) = delete;
   PdfConverter& operator=(const PdfConverter&) = delete;
 
-  // Converts the files, up to kFilesPerStart of them by one start of the office program; an
-  // existing PDF is replaced. Files a start left unconverted get one more try. Throws
-  // ConversionError naming the first file for which no PDF was made.
+  // Converts the files, up to kFilesPerStart of them by one start of the office program,
+  // with as many office programs running at once as there are instances (each with a
+  // profile of its own; the files are shared out between them); an existing PDF is
+  // replaced. Files a start left unconverted get one more try. After every instance has
+  // ended, throws ConversionError naming the first file (in the order given) for which no
+  // PDF was made.
   void convert(const std::vector<Conversion>& files);
   void convert(const std::filesystem::path& docx, const std::filesystem::path& pdf) { convert({{docx, pdf}}); }
 
   // The longest one start may take before it is stopped: a base plus a time per file.
   void set_time_limit(std::chrono::seconds base, std::chrono::seconds per_file);
 
+  // How many office programs may run at once (at least 1); the machine's core count at first.
+  void set_instances(std::size_t instances);
+  std::size_t instances() const { return instances_; }
+
  private:
   std::filesystem::path program_;
   std::filesystem::path work_;  // profile and exchange folders, removed with the converter
   std::chrono::seconds base_limit_{180};
   std::chrono::seconds per_file_limit_{20};
+  std::size_t instances_ = 1;
 
   // The office program ends a long command line early without a word: a few hundred files
   // per start stay well inside what it takes.
   static constexpr std::size_t kFilesPerStart = 100;
 
-  // One start for the files; returns those it made no PDF for.
-  std::vector<Conversion> convert_once(const std::vector<Conversion>& files);
+  // One start for the files with the profile and exchange folders in `instance`; returns
+  // those it made no PDF for.
+  std::vector<Conversion> convert_once(const std::filesystem::path& instance, const std::vector<Conversion>& files);
+  // A batch with its retry; the files left without a PDF.
+  std::vector<Conversion> convert_batch(const std::filesystem::path& instance, const std::vector<Conversion>& files);
   void run(const std::vector<std::string>& arguments, std::chrono::seconds limit, const std::filesystem::path& log);
 };
 

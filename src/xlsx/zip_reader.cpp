@@ -8,6 +8,7 @@
 
 #include "base/errors.h"
 #include "base/paths.h"
+#include "xlsx/compression.h"
 
 namespace tarvena::xlsx {
 
@@ -16,6 +17,9 @@ namespace tarvena::xlsx {
 // ---------------------------------------------------------------------------------------
 
 namespace {
+
+// Compressed bytes read from the package at a time.
+constexpr std::size_t kCompressedChunk = 1 << 18;
 
 // The first bytes of an OLE compound file: an .xls, or an .xlsx protected by a password.
 constexpr std::array<unsigned char, 8> kOleSignature = {0xD0, 0xCF, 0x11, 0xE0, 0xA1, 0xB1, 0x1A, 0xE1};
@@ -111,7 +115,10 @@ ZipEntryStream ZipReader::open(std::string_view name) {
   zip_stat_t st;
   if (zip_stat(archive_, stored->c_str(), ZIP_FL_ENC_RAW, &st) != 0) fail("часть " + *stored + " повреждена");
   if ((st.valid & ZIP_STAT_SIZE) && st.size > limits_.max_entry_size) fail("часть " + *stored + " слишком велика");
-  zip_file* file = zip_fopen(archive_, stored->c_str(), ZIP_FL_ENC_RAW);
+  if ((st.valid & ZIP_STAT_ENCRYPTION_METHOD) && st.encryption_method != ZIP_EM_NONE) fail("файл защищён паролем");
+  // Deflated parts (nearly all) are inflated by us from their compressed bytes.
+  const bool deflated = (st.valid & ZIP_STAT_COMP_METHOD) && st.comp_method == ZIP_CM_DEFLATE;
+  zip_file* file = zip_fopen(archive_, stored->c_str(), ZIP_FL_ENC_RAW | (deflated ? ZIP_FL_COMPRESSED : 0));
   if (!file) {
     const int code = zip_error_code_zip(zip_get_error(archive_));
     if (code == ZIP_ER_NOPASSWD || code == ZIP_ER_WRONGPASSWD || code == ZIP_ER_ENCRNOTSUPP) {
@@ -121,7 +128,17 @@ ZipEntryStream ZipReader::open(std::string_view name) {
   }
   const std::uint64_t compressed = (st.valid & ZIP_STAT_COMP_SIZE) ? st.comp_size : 0;
   const std::uint64_t declared = (st.valid & ZIP_STAT_SIZE) ? st.size : 0;
-  return ZipEntryStream(*this, file, *stored, compressed, declared);
+  std::unique_ptr<ZipEntryStream::Deflated> inflating;
+  if (deflated) {
+    inflating = std::make_unique<ZipEntryStream::Deflated>();
+    inflating->inflater = std::make_unique<Inflater>();
+    inflating->input = std::make_unique<char[]>(kCompressedChunk);
+    inflating->check_crc = (st.valid & ZIP_STAT_CRC) != 0;
+    inflating->expected_crc = st.crc;
+    inflating->check_size = (st.valid & ZIP_STAT_SIZE) != 0;
+    inflating->declared_size = st.size;
+  }
+  return ZipEntryStream(*this, file, *stored, compressed, declared, std::move(inflating));
 }
 
 std::string ZipReader::read_all(std::string_view name) {
@@ -141,8 +158,13 @@ void ZipReader::count_inflated(std::uint64_t bytes) {
 }
 
 ZipEntryStream::ZipEntryStream(ZipReader& owner, zip_file* file, std::string name, std::uint64_t compressed_size,
-                               std::uint64_t size_hint)
-    : owner_(&owner), file_(file), name_(std::move(name)), compressed_size_(compressed_size), size_hint_(size_hint) {}
+                               std::uint64_t size_hint, std::unique_ptr<Deflated> deflated)
+    : owner_(&owner),
+      file_(file),
+      name_(std::move(name)),
+      compressed_size_(compressed_size),
+      size_hint_(size_hint),
+      deflated_(std::move(deflated)) {}
 
 ZipEntryStream::ZipEntryStream(ZipEntryStream&& other) noexcept
     : owner_(other.owner_),
@@ -150,7 +172,8 @@ ZipEntryStream::ZipEntryStream(ZipEntryStream&& other) noexcept
       name_(std::move(other.name_)),
       compressed_size_(other.compressed_size_),
       size_hint_(other.size_hint_),
-      inflated_(other.inflated_) {
+      inflated_(other.inflated_),
+      deflated_(std::move(other.deflated_)) {
   other.file_ = nullptr;
 }
 
@@ -159,9 +182,38 @@ ZipEntryStream::~ZipEntryStream() {
 }
 
 std::size_t ZipEntryStream::read(char* buffer, std::size_t size) {
+  if (deflated_) return count(read_deflated(buffer, size));
   const zip_int64_t n = zip_fread(file_, buffer, size);
   if (n < 0) owner_->fail("часть " + name_ + " повреждена");
-  const auto got = static_cast<std::uint64_t>(n);
+  return count(static_cast<std::size_t>(n));
+}
+
+std::size_t ZipEntryStream::read_deflated(char* buffer, std::size_t size) {
+  Deflated& d = *deflated_;
+  std::size_t produced = 0;
+  try {
+    while (size != 0 && !d.inflater->finished()) {
+      // Inflated bytes may wait inside the inflater: they come before any new input is read.
+      produced = d.inflater->inflate(buffer, size);
+      if (produced != 0 || d.inflater->finished()) break;
+      const zip_int64_t n = zip_fread(file_, d.input.get(), kCompressedChunk);
+      if (n < 0) owner_->fail("часть " + name_ + " повреждена");
+      if (n == 0) owner_->fail("часть " + name_ + " обрывается");
+      d.inflater->give(d.input.get(), static_cast<std::size_t>(n));
+    }
+  } catch (const DeflateError&) {
+    owner_->fail("часть " + name_ + " повреждена");
+  }
+  if (produced == 0 && d.inflater->finished()) {
+    // The end: what was inflated must be what the package declares.
+    if ((d.check_crc && d.inflater->crc() != d.expected_crc) || (d.check_size && inflated_ != d.declared_size)) {
+      owner_->fail("часть " + name_ + " повреждена");
+    }
+  }
+  return produced;
+}
+
+std::size_t ZipEntryStream::count(std::size_t got) {
   inflated_ += got;
   const ZipLimits& limits = owner_->limits_;
   if (inflated_ > limits.max_entry_size) owner_->fail("часть " + name_ + " слишком велика");
@@ -170,7 +222,7 @@ std::size_t ZipEntryStream::read(char* buffer, std::size_t size) {
     owner_->fail("часть " + name_ + " сжата подозрительно сильно");
   }
   owner_->count_inflated(got);
-  return static_cast<std::size_t>(got);
+  return got;
 }
 
 }  // namespace tarvena::xlsx

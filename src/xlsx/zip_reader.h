@@ -26,6 +26,7 @@ struct ZipLimits {
 };
 
 class ZipReader;
+class Inflater;
 
 // One part being read; bytes come in the order of the part, limits checked as they come.
 class ZipEntryStream {
@@ -43,14 +44,27 @@ class ZipEntryStream {
 
  private:
   friend class ZipReader;
+  // A deflated part is read as its compressed bytes and inflated here (ISA-L), its CRC-32
+  // and length checked at its end; other parts are read through libzip.
+  struct Deflated {
+    std::unique_ptr<Inflater> inflater;
+    std::unique_ptr<char[]> input;
+    std::uint32_t expected_crc = 0;
+    bool check_crc = false;
+    std::uint64_t declared_size = 0;
+    bool check_size = false;
+  };
   ZipEntryStream(ZipReader& owner, zip_file* file, std::string name, std::uint64_t compressed_size,
-                 std::uint64_t size_hint);
+                 std::uint64_t size_hint, std::unique_ptr<Deflated> deflated);
+  std::size_t read_deflated(char* buffer, std::size_t size);
+  std::size_t count(std::size_t got);
   ZipReader* owner_;
   zip_file* file_;
   std::string name_;
   std::uint64_t compressed_size_;
   std::uint64_t size_hint_;
   std::uint64_t inflated_ = 0;
+  std::unique_ptr<Deflated> deflated_;
 };
 
 class ZipReader {

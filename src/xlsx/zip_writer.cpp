@@ -1,7 +1,6 @@
 #include "xlsx/zip_writer.h"
 
 #include <zip.h>
-#include <zlib.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -11,6 +10,7 @@
 
 #include "base/errors.h"
 #include "base/paths.h"
+#include "xlsx/compression.h"
 
 namespace tarvena::xlsx {
 
@@ -68,15 +68,13 @@ struct ZipWriter::Source {
 };
 
 struct DeflatedFile::Stream {
-  z_stream z{};
+  Deflater deflater;
 };
 
 // ---------------------------------------------------------------------------------------
 // Private functions
 // ---------------------------------------------------------------------------------------
 namespace {
-
-constexpr std::size_t kOutputChunk = 1 << 16;
 
 // 1980-01-01, the earliest date a zip entry can carry. libzip converts the time with the
 // local time zone, so it is built in local time too; noon keeps any zone on that day.
@@ -102,22 +100,6 @@ zip_uint64_t file_size(std::FILE* file) {
   const int system_code = zip_error_system_type(error) == ZIP_ET_SYS ? zip_error_code_system(error) : 0;
   if (system_code != 0) throw std::system_error(system_code, std::generic_category(), text);
   throw FileError(text);
-}
-
-// Raw deflate (no zlib header), as zip entries hold it.
-void start_deflate(z_stream& z) {
-  if (deflateInit2(&z, kFastCompression, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) != Z_OK) {
-    throw std::bad_alloc();
-  }
-}
-
-std::uint32_t crc_of(std::uint32_t crc, std::string_view data) {
-  while (!data.empty()) {
-    const auto n = static_cast<uInt>(std::min<std::size_t>(data.size(), 1u << 30));
-    crc = static_cast<std::uint32_t>(crc32(crc, reinterpret_cast<const Bytef*>(data.data()), n));
-    data.remove_prefix(n);
-  }
-  return crc;
 }
 
 // libzip asks this callback for the entry's size and data.
@@ -160,19 +142,13 @@ zip_int64_t source_callback(void* user, void* data, zip_uint64_t length, zip_sou
 // ---------------------------------------------------------------------------------------
 
 CompressedPiece compress_piece(std::string_view text, bool last) {
-  z_stream z{};
-  start_deflate(z);
   CompressedPiece piece;
-  piece.bytes.resize(deflateBound(&z, text.size()) + 16);
-  z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(text.data()));
-  z.avail_in = static_cast<uInt>(text.size());
-  z.next_out = reinterpret_cast<Bytef*>(piece.bytes.data());
-  z.avail_out = static_cast<uInt>(piece.bytes.size());
-  const int result = deflate(&z, last ? Z_FINISH : Z_SYNC_FLUSH);
-  piece.bytes.resize(piece.bytes.size() - z.avail_out);
-  deflateEnd(&z);
-  if (result != (last ? Z_STREAM_END : Z_OK) || z.avail_in != 0) throw FileError("cannot compress a package part");
-  piece.crc = crc_of(0, text);
+  try {
+    piece.bytes = deflate_text(text, last);
+  } catch (const DeflateError&) {
+    throw FileError("cannot compress a package part");
+  }
+  piece.crc = crc32_update(0, text);
   piece.size = text.size();
   return piece;
 }
@@ -180,44 +156,36 @@ CompressedPiece compress_piece(std::string_view text, bool last) {
 DeflatedFile::DeflatedFile() : stream_(std::make_unique<Stream>()), file_(std::tmpfile()) {
   if (!file_) throw FileError("cannot create a temporary file");
   std::setvbuf(file_, nullptr, _IOFBF, 1 << 18);
-  start_deflate(stream_->z);
-  out_.resize(kOutputChunk);
 }
 
-DeflatedFile::~DeflatedFile() {
-  deflateEnd(&stream_->z);
-  std::fclose(file_);
-}
+DeflatedFile::~DeflatedFile() { std::fclose(file_); }
 
-void DeflatedFile::deflate_pending(int flush) {
-  z_stream& z = stream_->z;
-  do {
-    z.next_out = reinterpret_cast<Bytef*>(out_.data());
-    z.avail_out = static_cast<uInt>(out_.size());
-    if (deflate(&z, flush) == Z_STREAM_ERROR) throw FileError("cannot compress a package part");
-    const std::size_t produced = out_.size() - z.avail_out;
-    if (produced && std::fwrite(out_.data(), 1, produced, file_) != produced) {
-      throw FileError("cannot write a temporary file");
-    }
-  } while (z.avail_out == 0);
+void DeflatedFile::write_out() {
+  if (!out_.empty() && std::fwrite(out_.data(), 1, out_.size(), file_) != out_.size()) {
+    throw FileError("cannot write a temporary file");
+  }
+  out_.clear();
 }
 
 void DeflatedFile::write(std::string_view data) {
-  crc_ = crc_of(crc_, data);
+  crc_ = crc32_update(crc_, data);
   size_ += data.size();
-  z_stream& z = stream_->z;
-  while (!data.empty()) {
-    const auto n = static_cast<uInt>(std::min<std::size_t>(data.size(), 1u << 30));
-    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
-    z.avail_in = n;
-    deflate_pending(Z_NO_FLUSH);
-    data.remove_prefix(n);
+  try {
+    stream_->deflater.write(data, out_);
+  } catch (const DeflateError&) {
+    throw FileError("cannot compress a package part");
   }
+  // Compressed bytes go to the file in large writes, never held beyond a few blocks.
+  if (out_.size() >= (1u << 18)) write_out();
 }
 
 CompressedPiece DeflatedFile::piece() {
-  stream_->z.avail_in = 0;
-  deflate_pending(Z_SYNC_FLUSH);
+  try {
+    stream_->deflater.flush(out_, false);
+  } catch (const DeflateError&) {
+    throw FileError("cannot compress a package part");
+  }
+  write_out();
   if (std::fflush(file_) != 0) throw FileError("cannot write a temporary file");
   CompressedPiece piece;
   piece.file = file_;
@@ -245,12 +213,9 @@ ZipWriter::~ZipWriter() {
 }
 
 void ZipWriter::add(std::string_view name, std::string data) {
-  Source& source = sources_.emplace_back();
-  zip_error_init(&source.error);
-  source.lengths.push_back(data.size());
-  source.total = data.size();
-  source.pieces.push_back(CompressedPiece{std::move(data), nullptr, 0, 0});
-  add_source(name, source);
+  std::vector<CompressedPiece> pieces;
+  pieces.push_back(compress_piece(data, true));
+  add_compressed(name, std::move(pieces));
 }
 
 void ZipWriter::add_compressed(std::string_view name, std::vector<CompressedPiece> pieces) {
@@ -260,7 +225,7 @@ void ZipWriter::add_compressed(std::string_view name, std::vector<CompressedPiec
   for (const CompressedPiece& piece : pieces) {
     source.lengths.push_back(piece.file ? file_size(piece.file) : piece.bytes.size());
     source.total += source.lengths.back();
-    source.crc = static_cast<std::uint32_t>(crc32_combine(source.crc, piece.crc, static_cast<z_off_t>(piece.size)));
+    source.crc = crc32_combine(source.crc, piece.crc, piece.size);
     source.size += piece.size;
   }
   source.pieces = std::move(pieces);
@@ -275,7 +240,7 @@ void ZipWriter::add_source(std::string_view name, Source& source) {
     zip_source_free(zs);
     throw_zip_error(zip_get_error(archive_), "cannot add an entry");
   }
-  // Deflate for every entry: libzip compresses plain data and copies compressed data.
+  // Every entry arrives deflated: libzip copies it as it is.
   const auto i = static_cast<zip_uint64_t>(index);
   if (zip_set_file_compression(archive_, i, ZIP_CM_DEFLATE, 0) != 0 ||
       zip_file_set_mtime(archive_, i, fixed_entry_time(), 0) != 0) {

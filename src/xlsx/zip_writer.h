@@ -1,5 +1,6 @@
-// Writing a zip package with libzip. Every entry gets the same fixed time stamp, so the
-// same content gives the same bytes.
+// Writing a zip package with libzip, every entry deflated by us (ISA-L, see compression.h)
+// and copied by libzip as it is. Every entry gets the same fixed time stamp, so the same
+// content gives the same bytes.
 //
 // Large entries (sheets, shared strings) arrive compressed already: their rows are deflated
 // into a temporary file as they are produced (DeflatedFile), the XML before and after them
@@ -20,9 +21,6 @@
 struct zip;
 
 namespace tarvena::xlsx {
-
-// Deflate level of the large entries: sheets compress well even at the fastest level.
-inline constexpr int kFastCompression = 1;
 
 // A piece of an entry's deflate stream: its compressed bytes (a text, or the whole content
 // of a temporary file), and the CRC-32 and length of the data they hold. Every piece but
@@ -52,7 +50,7 @@ class DeflatedFile {
 
  private:
   struct Stream;
-  void deflate_pending(int flush);
+  void write_out();
   std::unique_ptr<Stream> stream_;
   std::FILE* file_ = nullptr;
   std::string out_;
@@ -69,7 +67,7 @@ class ZipWriter {
   ZipWriter(const ZipWriter&) = delete;
   ZipWriter& operator=(const ZipWriter&) = delete;
 
-  // Adds a small entry, compressed by libzip.
+  // Adds a small entry, compressed whole.
   void add(std::string_view name, std::string data);
   // Adds an entry from compressed pieces, copied as they are.
   void add_compressed(std::string_view name, std::vector<CompressedPiece> pieces);

@@ -49,5 +49,27 @@ TEST(PdfConverter, ManyFilesInOneCallAndAFailureNamed) {
   }
 }
 
+TEST(PdfConverter, TwoInstancesMakeEveryPdfOnce) {
+  if (!find_office_program()) GTEST_SKIP() << "LibreOffice missing";
+  testing::TempDir dir;
+  std::vector<Conversion> files;
+  for (int i = 0; i < 5; ++i) {
+    const std::string name = "Справка " + std::to_string(i);
+    build_document(paragraph_xml({"Документ " + std::to_string(i)})).save(dir / (name + ".docx"));
+    files.push_back({dir / (name + ".docx"), dir / (name + ".pdf")});
+  }
+  PdfConverter converter;
+  converter.set_instances(2);
+  converter.convert(files);
+  std::size_t pdfs = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(dir.path())) pdfs += entry.path().extension() == ".pdf";
+  EXPECT_EQ(pdfs, files.size());
+  for (const auto& file : files) {
+    const std::string head = testing::read_file(file.pdf).substr(0, 5);
+    EXPECT_EQ(head, "%PDF-") << file.pdf;
+    if (testing::have_poppler()) EXPECT_EQ(testing::pdf_pages(file.pdf), 1) << file.pdf;
+  }
+}
+
 }  // namespace
 }  // namespace tarvena::docx
