@@ -37,7 +37,7 @@ constexpr std::size_t kMaxTableCells = 20'000'000;
 
 // The texts of a sheet's cells, beyond what each cell holds in its own room, are bounded
 // too: far more than any real sheet holds, far less than a hostile one could ask for.
-constexpr std::size_t kMaxTableTextBytes = std::size_t{512} << 20;
+constexpr std::size_t kMaxTableTextBytes = std::size_t{256} << 20;
 const std::size_t kInlineText = std::string().capacity();
 
 // Sheets that declare at least this many cells, in no more than this many columns, have

@@ -14,6 +14,7 @@ namespace {
 using testing::describe_column;
 using testing::describe_row;
 using testing::fixture;
+using testing::write_plain_workbook;
 using Strings = std::vector<std::string>;
 
 const std::filesystem::path kStudents = fixture("xlsx/students.xlsx");
@@ -220,36 +221,6 @@ TEST(SheetReading, LibreOfficeWorkbookWithFormulasDatesAndMerges) {
   EXPECT_EQ(t.column_names(), (Strings{"ФИО", "Дата_рождения", "Начало", "Курс", "Курс_x2"}));
   EXPECT_EQ(describe_row(t, 0), (Strings{"Иванов Иван", "dt:2005-03-14 00:00:00", "time:08:30:00", "int:2", "int:4"}));
   EXPECT_EQ(describe_row(t, 1), (Strings{"Объединено", "<empty>", "<empty>", "int:3", "int:6"}));
-}
-
-// A package with one sheet made of `sheet_data` (rows), with or without a declared size,
-// and with a shared strings part when `shared_strings` (its <si> items) is given.
-std::filesystem::path write_plain_workbook(const std::filesystem::path& path, const std::string& dimension,
-                                           const std::string& sheet_data, const std::string& shared_strings = "") {
-  const std::string main_ns = "http://schemas.openxmlformats.org/spreadsheetml/2006/main";
-  const std::string rel_ns = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
-  const std::string package_rels = "http://schemas.openxmlformats.org/package/2006/relationships";
-  xlsx::ZipWriter zip(path);
-  zip.add("[Content_Types].xml",
-          "<?xml version=\"1.0\"?><Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
-          "<Default Extension=\"xml\" ContentType=\"application/xml\"/></Types>");
-  zip.add("_rels/.rels", "<Relationships xmlns=\"" + package_rels + "\"><Relationship Id=\"rId1\" Type=\"" + rel_ns +
-                             "/officeDocument\" Target=\"xl/workbook.xml\"/></Relationships>");
-  zip.add("xl/workbook.xml", "<workbook xmlns=\"" + main_ns + "\" xmlns:r=\"" + rel_ns +
-                                 "\"><sheets><sheet name=\"Лист1\" sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>");
-  const std::string strings_relationship =
-      shared_strings.empty()
-          ? ""
-          : "<Relationship Id=\"rId2\" Type=\"" + rel_ns + "/sharedStrings\" Target=\"sharedStrings.xml\"/>";
-  zip.add("xl/_rels/workbook.xml.rels", "<Relationships xmlns=\"" + package_rels + "\"><Relationship Id=\"rId1\" Type=\"" +
-                                            rel_ns + "/worksheet\" Target=\"worksheets/sheet1.xml\"/>" +
-                                            strings_relationship + "</Relationships>");
-  if (!shared_strings.empty()) zip.add("xl/sharedStrings.xml", "<sst xmlns=\"" + main_ns + "\">" + shared_strings + "</sst>");
-  const std::string declared = dimension.empty() ? "" : "<dimension ref=\"" + dimension + "\"/>";
-  zip.add("xl/worksheets/sheet1.xml",
-          "<worksheet xmlns=\"" + main_ns + "\">" + declared + "<sheetData>" + sheet_data + "</sheetData></worksheet>");
-  zip.close();
-  return path;
 }
 
 // Big declared sizes make the reader reserve room and fault it in ahead of the rows; the
