@@ -333,8 +333,8 @@ void measure_json(const fs::path& path) {
   });
   std::fclose(null);
   std::printf("read as text         %6.3f s (cpu %6.3f s)\n", read.wall, read.cpu);
-  std::printf("print as JSON        %6.3f s (cpu %6.3f s)  %6.1f MB/s  %.1f MB\n", print.wall, print.cpu,
-              static_cast<double>(bytes) / (1 << 20) / print.wall, static_cast<double>(bytes) / (1 << 20));
+  std::printf("print as JSON        %6.3f s (cpu %6.3f s)  %6.1f MB/s of processor time  %.1f MB\n", print.wall,
+              print.cpu, static_cast<double>(bytes) / (1 << 20) / print.cpu, static_cast<double>(bytes) / (1 << 20));
   std::printf("printing / reading: %.2f wall, %.2f cpu (at most 0.33 wanted)\n", print.wall / read.wall,
               print.cpu / read.cpu);
 }

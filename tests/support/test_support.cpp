@@ -42,7 +42,12 @@ CliRun run_cli(const std::string& arguments, const std::string& prefix) {
   return run;
 }
 
-std::string quoted(const std::filesystem::path& path) { return "'" + path.string() + "'"; }
+std::string quoted(const std::filesystem::path& path) {
+  std::string out = "'";
+  out += path.string();
+  out += '\'';
+  return out;
+}
 
 std::filesystem::path source_dir() { return TARVENA_SOURCE_DIR; }
 std::filesystem::path fixture(const std::string& relative) { return source_dir() / "tests" / "fixtures" / relative; }
