@@ -146,18 +146,19 @@ class TableBuilder : public xlsx::SheetVisitor {
     if (raw.column < first_column_ || raw.column > last_column_) return true;
     if (raw.kind == xlsx::ValueKind::Text && raw.text.empty()) return true;  // an empty text is no value
     if (raw.kind == xlsx::ValueKind::Error) return true;  // an error value reads as empty: no value either
-    if (raw.kind == xlsx::ValueKind::Text) count_text(raw.text.size());
     const std::size_t column = raw.column - first_column_;
     // A header-only read of a header-less sheet still takes its width from the first row.
     if (raw.row < first_data_row_ || (options_.header_only && raw.row == options_.skip_rows)) {
       lead_width_ = std::max(lead_width_, column + 1);
       lead_rows_ = std::max(lead_rows_, std::size_t{raw.row} + 1);
       if (options_.header && raw.row == options_.skip_rows) {
+        if (raw.kind == xlsx::ValueKind::Text) count_text(raw.text.size());
         header_[column] = raw_text_form(raw);
       }
       return true;
     }
     if (options_.header_only) return true;
+    if (raw.kind == xlsx::ValueKind::Text) count_text(raw.text.size());
     if (prefaulter_ && raw.row >= next_progress_row_) {
       prefaulter_->progress(raw.row - first_data_row_);
       next_progress_row_ = raw.row + prefault_step_;
