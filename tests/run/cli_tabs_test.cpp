@@ -17,7 +17,7 @@ namespace tarvena {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::quoted;
+using testing::shell_quoted;
 
 class CliTabs : public ::testing::Test {
  protected:
@@ -30,8 +30,8 @@ class CliTabs : public ::testing::Test {
   }
 
   std::string report_arguments(const fs::path& out) const {
-    return "standard-report --template " + quoted(dir / "Эталон.xlsx") + " --data " + quoted(data) + " --out " +
-           quoted(out) + " --date 01.09.2024";
+    return "standard-report --template " + shell_quoted(dir / "Эталон.xlsx") + " --data " + shell_quoted(data) +
+           " --out " + shell_quoted(out) + " --date 01.09.2024";
   }
 
   testing::TempDir dir;
@@ -74,7 +74,8 @@ TEST_F(CliTabs, OutOfMemoryEndsTheReportWithItsFailureMessage) {
   zip.close();
   fs::create_directories(dir / "out");
 
-  const testing::CliRun run = testing::run_cli(report_arguments(dir / "out"), "cd " + quoted(dir.path()) + "; ulimit -v 150000; ");
+  const testing::CliRun run =
+      testing::run_cli(report_arguments(dir / "out"), "cd " + shell_quoted(dir.path()) + "; ulimit -v 150000; ");
   EXPECT_EQ(run.status, 1) << run.out;
   EXPECT_NE(run.out.find(std::string(report_messages::kGeneralFailure)), std::string::npos) << run.out;
   EXPECT_NE(testing::read_file(dir / "error.log").find("bad_alloc"), std::string::npos);

@@ -24,8 +24,8 @@ TEST(SetupScripts, FailedRulesDownloadShowsNpmsErrorAndAHint) {
   fs::create_directories(dir / "scripts" / "setup.d");
   fs::copy_file(testing::source_dir() / "scripts" / "setup.d" / "petrovich.sh", dir / "scripts" / "setup.d" / "petrovich.sh");
   const std::string command = "npm_config_registry=http://127.0.0.1:9/ npm_config_fetch_retries=0 npm_config_cache=" +
-                              testing::quoted(dir / "npm-cache") + " bash " +
-                              testing::quoted(dir / "scripts" / "setup.d" / "petrovich.sh") + " 2>&1";
+                              testing::shell_quoted(dir / "npm-cache") + " bash " +
+                              testing::shell_quoted(dir / "scripts" / "setup.d" / "petrovich.sh") + " 2>&1";
   FILE* pipe = popen(command.c_str(), "r");
   ASSERT_NE(pipe, nullptr);
   std::string out;

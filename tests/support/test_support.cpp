@@ -42,9 +42,15 @@ CliRun run_cli(const std::string& arguments, const std::string& prefix) {
   return run;
 }
 
-std::string quoted(const std::filesystem::path& path) {
+std::string shell_quoted(const std::filesystem::path& path) {
   std::string out = "'";
-  out += path.string();
+  for (const char c : path.string()) {
+    if (c == '\'') {
+      out += "'\\''";
+    } else {
+      out += c;
+    }
+  }
   out += '\'';
   return out;
 }

@@ -58,7 +58,8 @@ struct CliRun {
 };
 std::filesystem::path cli_program();
 CliRun run_cli(const std::string& arguments, const std::string& prefix = "");
-std::string quoted(const std::filesystem::path& path);
+// A path as one word of a shell line.
+std::string shell_quoted(const std::filesystem::path& path);
 
 // Debian's python3 (not whichever interpreter comes first on PATH), or empty when missing.
 std::string system_python();

@@ -16,7 +16,7 @@ namespace {
 namespace fs = std::filesystem;
 
 using testing::CliRun;
-using testing::quoted;
+using testing::shell_quoted;
 
 CliRun cli(const std::string& arguments) { return testing::run_cli(arguments); }
 
@@ -29,7 +29,7 @@ class CliInspect : public ::testing::Test {
 };
 
 TEST_F(CliInspect, SheetsOneALine) {
-  const CliRun run = cli("sheets " + quoted(students));
+  const CliRun run = cli("sheets " + shell_quoted(students));
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.out.substr(0, run.out.find("Пустой")), "Группа 1\nТипы\nЗаголовки\nТолько заголовок\n");
 }
@@ -51,21 +51,21 @@ TEST_F(CliInspect, ReadPrintsOneJsonObject) {
       {"--sheet 'Группа 1' --columns G:G", R"({"columns":["Примечание"],"rows":[["   "],[null],[null],["na"]]})" "\n"},
   };
   for (const auto& c : cases) {
-    const CliRun run = cli("read " + c.arguments + " " + quoted(students));
+    const CliRun run = cli("read " + c.arguments + " " + shell_quoted(students));
     EXPECT_EQ(run.status, 0) << c.arguments;
     EXPECT_EQ(run.out, c.json) << c.arguments;
   }
 }
 
 TEST_F(CliInspect, UnreadableFilesAreErrorMessages) {
-  const CliRun old_format = cli("read " + quoted(testing::fixture("xlsx/bad/old_format.xlsx")));
+  const CliRun old_format = cli("read " + shell_quoted(testing::fixture("xlsx/bad/old_format.xlsx")));
   EXPECT_EQ(old_format.status, 1);
   EXPECT_NE(old_format.out.find("\"kind\":\"error\""), std::string::npos);
   EXPECT_NE(old_format.out.find("old_format.xlsx"), std::string::npos);
 
-  EXPECT_EQ(cli("read --sheet 'Нет такого' " + quoted(students)).status, 1);
-  EXPECT_EQ(cli("sheets " + quoted(testing::fixture("xlsx/нет.xlsx"))).status, 1);
-  EXPECT_EQ(cli("read --columns 1:2 " + quoted(students)).status, 2);  // a usage error
+  EXPECT_EQ(cli("read --sheet 'Нет такого' " + shell_quoted(students)).status, 1);
+  EXPECT_EQ(cli("sheets " + shell_quoted(testing::fixture("xlsx/нет.xlsx"))).status, 1);
+  EXPECT_EQ(cli("read --columns 1:2 " + shell_quoted(students)).status, 2);  // a usage error
 }
 
 // A named pipe would make the reading wait forever: it is a file that cannot be read.
@@ -74,7 +74,7 @@ TEST_F(CliInspect, PipesAreMessagesNotWaits) {
   const fs::path pipe = dir / "канал.xlsx";
   ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
   for (const char* command : {"read ", "sheets "}) {
-    const CliRun run = testing::run_cli(command + quoted(pipe), "timeout 60 ");
+    const CliRun run = testing::run_cli(command + shell_quoted(pipe), "timeout 60 ");
     EXPECT_EQ(run.status, 1) << command;
     EXPECT_NE(run.out.find("«канал.xlsx»: это не обычный файл"), std::string::npos) << run.out;
   }
@@ -91,7 +91,7 @@ TEST_F(CliInspect, OutOfMemoryIsAMessage) {
   for (int r = 1; r <= 200; ++r) data += "<row><c t=\"s\"><v>0</v></c></row>";
   const fs::path path = testing::write_plain_workbook(dir / "повторы.xlsx", "", data,
                                                       "<si><t>" + std::string(1 << 20, 'x') + "</t></si>");
-  const CliRun run = testing::run_cli("read " + quoted(path), "ulimit -v 150000; ");
+  const CliRun run = testing::run_cli("read " + shell_quoted(path), "ulimit -v 150000; ");
   EXPECT_EQ(run.status, 1);
   EXPECT_NE(run.out.find("Не хватило памяти для чтения файла «повторы.xlsx»"), std::string::npos) << run.out;
 }
