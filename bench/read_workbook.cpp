@@ -1,12 +1,14 @@
 // Reading speed and memory of the .xlsx reader on a generated workbook of 100 000 rows ×
 // 30 columns (a third shared-string texts, a third numbers, a third dates): the bare time
 // of inflating the sheet part, the streaming parse alone, and whole reads into a Table as
-// text and typed, with the peak memory of each read. Rates are cells per second of wall
+// text and typed, with the peak memory of each read, and the JSON printing of
+// `tarvena-cli read` against its reading. Rates are cells per second of wall
 // time: the sheet part is inflated on a second thread while it is parsed, so processor
 // time adds up both threads.
 //
 //   bench_read_workbook [rows] [columns] [workbook]
 // A workbook path given and present is read instead of generating one (for profiling).
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <expat.h>
@@ -23,6 +25,7 @@
 #include <vector>
 
 #include "table/sheet_reading.h"
+#include "table/table_json.h"
 #include "xlsx/cell_ref.h"
 #include "xlsx/read_workbook.h"
 #include "xlsx/zip_reader.h"
@@ -315,6 +318,64 @@ void measure_read(const fs::path& path, ReadMode mode, const char* label) {
   }
 }
 
+// What `tarvena-cli read` does: the sheet read as text, then printed as JSON (to /dev/null).
+// Printing should add at most a third to the reading.
+void measure_json(const fs::path& path) {
+  Table table;
+  const Timing read = time_of([&] { table = read_sheet(path); });
+  FILE* null = std::fopen("/dev/null", "wb");
+  std::size_t bytes = 0;
+  const Timing print = time_of([&] {
+    write_table_json(table, [&](std::string_view block) {
+      bytes += block.size();
+      std::fwrite(block.data(), 1, block.size(), null);
+    });
+  });
+  std::fclose(null);
+  std::printf("read as text         %6.3f s (cpu %6.3f s)\n", read.wall, read.cpu);
+  std::printf("print as JSON        %6.3f s (cpu %6.3f s)  %6.1f MB/s of processor time  %.1f MB\n", print.wall,
+              print.cpu, static_cast<double>(bytes) / (1 << 20) / print.cpu, static_cast<double>(bytes) / (1 << 20));
+  std::printf("printing / reading: %.2f wall, %.2f cpu (at most 0.33 wanted)\n", print.wall / read.wall,
+              print.cpu / read.cpu);
+}
+
+// The command itself, when it was built beside this program: `read --header-only` scans
+// the whole sheet without keeping it; `read` reads and prints it.
+void measure_cli(const fs::path& path) {
+  const fs::path cli = fs::read_symlink("/proc/self/exe").parent_path() / "tarvena-cli";
+  if (!fs::exists(cli)) return;
+  // Wall time, and the processor time of the command's process (both of its threads).
+  auto run = [&](std::vector<std::string> arguments) {
+    double cpu = 0;
+    Timing t = time_of([&] {
+      std::fflush(stdout);
+      const pid_t child = fork();
+      if (child == 0) {
+        std::freopen("/dev/null", "w", stdout);
+        std::vector<char*> argv{const_cast<char*>(cli.c_str()), const_cast<char*>("read")};
+        for (auto& a : arguments) argv.push_back(a.data());
+        argv.push_back(const_cast<char*>(path.c_str()));
+        argv.push_back(nullptr);
+        execv(cli.c_str(), argv.data());
+        _exit(127);
+      }
+      int status = 0;
+      rusage usage{};
+      wait4(child, &status, 0, &usage);
+      cpu = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+            static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+    });
+    t.cpu = cpu;
+    return t;
+  };
+  for (const auto& [label, arguments] : {std::pair<const char*, std::vector<std::string>>{"--header-only", {"--header-only"}},
+                                         {"", {}},
+                                         {"--typed", {"--typed"}}}) {
+    const Timing t = run(arguments);
+    std::printf("tarvena-cli read %-13s %6.3f s (cpu %6.3f s)\n", label, t.wall, t.cpu);
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -329,7 +390,7 @@ int main(int argc, char** argv) {
   });
   std::printf("workbook: %zu rows × %zu columns, %.1f MB on disk (generated in %.1f s)\n", rows, columns,
               static_cast<double>(fs::file_size(path)) / (1 << 20), generated.wall);
-  // TARVENA_BENCH_ONLY=inflate|parse|scan|expat|text|typed runs one measurement (for profiling).
+  // TARVENA_BENCH_ONLY=inflate|parse|scan|expat|text|typed|json|cli runs one measurement (for profiling).
   const char* only = std::getenv("TARVENA_BENCH_ONLY");
   auto wanted = [&](const char* name) { return !only || std::string(only) == name; };
   if (wanted("inflate") || wanted("parse")) {
@@ -349,6 +410,8 @@ int main(int argc, char** argv) {
   if (wanted("expat")) in_child([&] { measure_expat(path); });
   if (wanted("text")) in_child([&] { measure_read(path, ReadMode::Text, "text"); });
   if (wanted("typed")) in_child([&] { measure_read(path, ReadMode::Typed, "typed"); });
+  if (wanted("json")) in_child([&] { measure_json(path); });
+  if (wanted("cli")) measure_cli(path);
   fs::remove_all(folder);
   return 0;
 }

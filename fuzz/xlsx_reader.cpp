@@ -6,7 +6,8 @@
 //
 //   cmake -S . -B build-fuzz -G Ninja -DTARVENA_FUZZ=ON -DCMAKE_CXX_COMPILER=clang++ -DTARVENA_GUI=OFF
 //   cmake --build build-fuzz --target fuzz_xlsx_reader
-//   build-fuzz/fuzz_xlsx_reader -rss_limit_mb=4096 corpus/
+//   build-fuzz/fuzz_xlsx_reader -rss_limit_mb=4096 corpus/ fuzz/seeds/xlsx_reader/
+// (seeds made by fuzz/seeds/make_xlsx_reader_seeds.py; its regressions/ are run by name).
 #include <unistd.h>
 #include <zip.h>
 

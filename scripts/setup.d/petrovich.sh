@@ -20,7 +20,18 @@ fi
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 echo "Загружаю правила склонения petrovich@$version" >&2
-(cd "$work" && npm pack --silent "petrovich@$version" >/dev/null)
+# npm's own messages are kept and shown when the download fails: they name the cause.
+if ! (cd "$work" && npm pack --loglevel=error "petrovich@$version" >"$work/npm.log" 2>&1); then
+  echo "Не удалось загрузить правила склонения petrovich@$version. Сообщение npm:" >&2
+  sed 's/^/  /' "$work/npm.log" >&2
+  cat >&2 <<HINT
+Проверьте доступ к реестру npm:
+  - прокси: npm config get proxy, npm config get https-proxy (или переменные HTTP_PROXY, HTTPS_PROXY);
+  - сертификаты: npm config get cafile, переменная NODE_EXTRA_CA_CERTS (при проверке HTTPS в сети организации);
+  - адрес реестра: npm config get registry (обычно https://registry.npmjs.org/).
+HINT
+  exit 1
+fi
 tar -xzf "$work/petrovich-$version.tgz" -C "$work" package/rules.json package/LICENSE
 if ! echo "$rules_sha256  $work/package/rules.json" | sha256sum --check --status; then
   echo "Файл правил petrovich@$version не совпадает с ожидаемым (sha256)" >&2

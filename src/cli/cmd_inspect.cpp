@@ -1,71 +1,22 @@
 // tarvena-cli sheets FILE: the sheet names of a workbook, one a line.
 // tarvena-cli read FILE [...]: one sheet read by the program's reading rules, printed as one
 // JSON object {"columns":[…],"rows":[[…],…]}.
-#include <charconv>
-#include <cmath>
 #include <cstdio>
-#include <optional>
+#include <new>
 #include <string>
+#include <string_view>
 
 #include "base/errors.h"
+#include "base/paths.h"
 #include "cli/cli.h"
 #include "table/sheet_reading.h"
+#include "table/table_json.h"
 #include "xlsx/cell_ref.h"
 
 namespace tarvena::cli {
 namespace {
 
-void print(const std::string& text) { std::fwrite(text.data(), 1, text.size(), stdout); }
-
-// The shortest form that reads back as the same double, always marked as a real.
-std::string json_real(double value) {
-  if (!std::isfinite(value)) return "null";
-  char buffer[32];
-  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-  std::string text(buffer, result.ptr);
-  if (text.find_first_of(".e") == std::string::npos) text += ".0";
-  return text;
-}
-
-std::string json_cell(const Cell& cell) {
-  switch (cell.kind()) {
-    case Cell::Kind::Empty: return "null";
-    case Cell::Kind::Text: return json_string(cell.as_text());
-    case Cell::Kind::Integer: return std::to_string(cell.as_int());
-    case Cell::Kind::Real: return json_real(cell.as_real());
-    case Cell::Kind::DateTime: {
-      std::string iso = cell.as_datetime().iso_text();
-      iso[10] = 'T';
-      return "{\"datetime\":" + json_string(iso) + "}";
-    }
-    case Cell::Kind::Time: return "{\"time\":" + json_string(cell.as_time().text()) + "}";
-    case Cell::Kind::Bool: return cell.as_bool() ? "true" : "false";
-  }
-  return "null";
-}
-
-void print_table(const Table& table) {
-  std::string out = "{\"columns\":[";
-  for (std::size_t c = 0; c < table.column_count(); ++c) {
-    if (c > 0) out += ',';
-    out += table.positional_names() ? table.column_name(c) : json_string(table.column_name(c));
-  }
-  out += "],\"rows\":[";
-  for (std::size_t r = 0; r < table.row_count(); ++r) {
-    out += r > 0 ? ",[" : "[";
-    for (std::size_t c = 0; c < table.column_count(); ++c) {
-      if (c > 0) out += ',';
-      out += json_cell(table.at(r, c));
-    }
-    out += ']';
-    if (out.size() > (1 << 16)) {
-      print(out);
-      out.clear();
-    }
-  }
-  out += "]}\n";
-  print(out);
-}
+void print(std::string_view text) { std::fwrite(text.data(), 1, text.size(), stdout); }
 
 // "A:C" or "B" as a zero-based inclusive range of columns.
 std::pair<std::uint32_t, std::uint32_t> parse_column_range(const std::string& text) {
@@ -98,6 +49,8 @@ void guarded(Context& context, Body body) {
     context.reporter.error(e.what());
   } catch (const SheetNotFound& e) {
     context.reporter.error(e.what());
+  } catch (const std::bad_alloc&) {
+    context.reporter.error("Не хватило памяти для чтения файла «" + to_utf8(to_path(options.file).filename()) + "»");
   }
 }
 
@@ -128,7 +81,7 @@ static const bool registered = add_command([](CLI::App& app, Context& context) {
     how.skip_rows = options.skip;
     if (!options.columns.empty()) how.columns = parse_column_range(options.columns);
     how.header_only = options.header_only;
-    guarded(context, [&how] { print_table(read_sheet(options.file, how)); });
+    guarded(context, [&how] { write_table_json(read_sheet(options.file, how), print); });
   });
 });
 

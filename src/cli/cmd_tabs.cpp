@@ -1,9 +1,11 @@
 // One subcommand per tab whose operation exists, its options taken from the tab's form:
 // selections and entries as text options, radio groups as integers, check boxes as flags.
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
 
+#include "base/paths.h"
 #include "base/utf8.h"
 #include "cli/cli.h"
 #include "run/conventions.h"
@@ -12,6 +14,9 @@
 
 namespace tarvena::cli {
 namespace {
+
+// The option of every tab's output folder.
+constexpr std::string_view kOutputOption = "out";
 
 // Parsed option values of one subcommand, by input key.
 struct TabOptions {
@@ -107,6 +112,19 @@ std::string command_description(const run::TabForm& form) {
   return "Вкладка «" + one_line(form.caption) + "»: " + first_line;
 }
 
+// The output folder named on the command line may not exist yet: it is created, as a
+// user naming a new folder expects (the window chooses existing folders only). A folder
+// that cannot be created is left to the handler, which reports the path.
+void create_output_folders(const run::TabForm& form, const run::TabInput& input) {
+  for (const run::FormWidget* w : run::keyed_widgets(form)) {
+    if (w->kind != run::WidgetKind::FolderButton || w->option != kOutputOption) continue;
+    const std::string* folder = input.selection(w->key);
+    if (folder == nullptr || folder->empty()) continue;
+    std::error_code ignored;
+    std::filesystem::create_directories(to_path(*folder), ignored);
+  }
+}
+
 void add_tab_command(CLI::App& app, Context& context, const run::TabForm& form, run::TabHandler handler) {
   CLI::App* command = app.add_subcommand(form.command, command_description(form));
   auto options = std::make_shared<TabOptions>();
@@ -114,7 +132,9 @@ void add_tab_command(CLI::App& app, Context& context, const run::TabForm& form, 
     for (std::size_t i = 0; i < frame.widgets.size(); ++i) add_option(*command, *options, frame, i);
   }
   command->callback([&form, &context, handler, options] {
-    run::run_handler(handler, make_input(form, *options), context.reporter);
+    const run::TabInput input = make_input(form, *options);
+    create_output_folders(form, input);
+    run::run_handler(handler, input, context.reporter);
   });
 }
 

@@ -5,6 +5,7 @@
 
 #include "base/log.h"
 #include "cli/cli.h"
+#include "run/conventions.h"
 
 namespace tarvena::cli {
 std::vector<Registrar>& registry();
@@ -26,6 +27,12 @@ int main(int argc, char** argv) {
   } catch (const CLI::ParseError& e) {
     app.exit(e);
     return 2;
+  } catch (...) {
+    // A failure no command turned into its message (out of memory included): the usual
+    // message and the failure record, never an abort.
+    log::current_failure(run::kShellModule);
+    context.reporter.error(run::kUnexpectedFailureText);
+    return 1;
   }
   return context.reporter.saw_error() ? 1 : 0;
 }

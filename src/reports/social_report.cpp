@@ -1,6 +1,7 @@
 #include "reports/social_report.h"
 
 #include <algorithm>
+#include <new>
 #include <set>
 
 #include "base/clock.h"
@@ -146,6 +147,8 @@ void collect_workbook(const std::filesystem::path& path, const std::string& file
     workbook.emplace(path);
   } catch (const FileNotFound&) {
     throw;
+  } catch (const std::bad_alloc&) {
+    throw;  // no fault of the file: the run ends with its failure message and record
   } catch (const std::exception&) {
     out.errors.add(file, "", "", kNotProcessed);
     return;
@@ -157,6 +160,8 @@ void collect_workbook(const std::filesystem::path& path, const std::string& file
       ReadOptions options;
       options.sheet = sheet_name;
       sheet = workbook->read(options);
+    } catch (const std::bad_alloc&) {
+      throw;
     } catch (const std::exception&) {
       out.errors.add(file, "", "", kNotProcessed);
       continue;

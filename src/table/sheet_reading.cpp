@@ -35,6 +35,11 @@ constexpr std::size_t kLongestMarker =
 // exhausting memory: a stray cell at XFD1048576 would otherwise ask for 17 billion cells.
 constexpr std::size_t kMaxTableCells = 20'000'000;
 
+// The texts of a sheet's cells, beyond what each cell holds in its own room, are bounded
+// too: far more than any real sheet holds, far less than a hostile one could ask for.
+constexpr std::size_t kMaxTableTextBytes = std::size_t{256} << 20;
+const std::size_t kInlineText = std::string().capacity();
+
 // Sheets that declare at least this many cells, in no more than this many columns, have
 // their columns' pages faulted in ahead of the rows read, by at most this much memory (a
 // declared size is only a hint: a sheet may hold far fewer rows).
@@ -42,8 +47,8 @@ constexpr std::size_t kPrefaultCells = 1'000'000;
 constexpr std::size_t kPrefaultMaxColumns = 1024;
 constexpr std::size_t kPrefaultAheadBytes = 16 << 20;
 
-// Marks, while a sheet is read, a cell that has a value in the file but reads as empty (an
-// error value, a missing marker): it counts for the table's extent. Never left in a table;
+// Marks, while a sheet is read, a cell that has a value in the file but reads as empty (a
+// missing marker): it counts for the table's extent. Never left in a table;
 // no file can give a negative time of day.
 const Cell kValuedEmpty = Cell(TimeOfDay::from_micros(-1));
 bool is_valued_empty(const Cell& cell) { return cell.is_time() && cell.as_time().micros() < 0; }
@@ -128,8 +133,8 @@ class BuildColumn {
 // header, as-text or typed values, missing markers, column range.
 class TableBuilder : public xlsx::SheetVisitor {
  public:
-  TableBuilder(const ReadOptions& options, std::string_view sheet_name)
-      : options_(options), sheet_name_(sheet_name) {
+  TableBuilder(const ReadOptions& options, std::string_view file_name, std::string_view sheet_name)
+      : options_(options), file_name_(file_name), sheet_name_(sheet_name) {
     if (options.columns) {
       first_column_ = std::min(options.columns->first, options.columns->second);
       last_column_ = std::max(options.columns->first, options.columns->second);
@@ -140,17 +145,20 @@ class TableBuilder : public xlsx::SheetVisitor {
   bool cell(const xlsx::RawCell& raw) override {
     if (raw.column < first_column_ || raw.column > last_column_) return true;
     if (raw.kind == xlsx::ValueKind::Text && raw.text.empty()) return true;  // an empty text is no value
+    if (raw.kind == xlsx::ValueKind::Error) return true;  // an error value reads as empty: no value either
     const std::size_t column = raw.column - first_column_;
     // A header-only read of a header-less sheet still takes its width from the first row.
     if (raw.row < first_data_row_ || (options_.header_only && raw.row == options_.skip_rows)) {
       lead_width_ = std::max(lead_width_, column + 1);
       lead_rows_ = std::max(lead_rows_, std::size_t{raw.row} + 1);
-      if (options_.header && raw.row == options_.skip_rows && raw.kind != xlsx::ValueKind::Error) {
+      if (options_.header && raw.row == options_.skip_rows) {
+        if (raw.kind == xlsx::ValueKind::Text) count_text(raw.text.size());
         header_[column] = raw_text_form(raw);
       }
       return true;
     }
     if (options_.header_only) return true;
+    if (raw.kind == xlsx::ValueKind::Text) count_text(raw.text.size());
     if (prefaulter_ && raw.row >= next_progress_row_) {
       prefaulter_->progress(raw.row - first_data_row_);
       next_progress_row_ = raw.row + prefault_step_;
@@ -250,8 +258,17 @@ class TableBuilder : public xlsx::SheetVisitor {
     prefaulter_ = std::make_unique<Prefaulter>(std::move(arrays), prefault_step_, ahead);
   }
 
+  // Texts that do not fit in a cell's own room take memory of their own; many cells may
+  // repeat one long shared string, so a small file can ask for any amount of it.
+  void count_text(std::size_t size) {
+    if (size <= kInlineText) return;
+    text_bytes_ += size;
+    if (text_bytes_ > kMaxTableTextBytes) too_large();
+  }
+
   [[noreturn]] void too_large() const {
-    throw NotAWorkbook("Лист «" + std::string(sheet_name_) + "» слишком велик для чтения");
+    throw NotAWorkbook("Не удалось прочитать файл «" + std::string(file_name_) + "»: лист «" + std::string(sheet_name_) +
+                       "» слишком велик для чтения");
   }
 
   Cell convert(const xlsx::RawCell& raw) const {
@@ -265,7 +282,7 @@ class TableBuilder : public xlsx::SheetVisitor {
         return typed ? Cell::of_bool(raw.boolean) : Cell(raw.boolean ? "True" : "False");
       case xlsx::ValueKind::DateTime: return typed ? Cell(raw.datetime) : Cell(raw.datetime.iso_text());
       case xlsx::ValueKind::Time: return typed ? Cell(raw.time) : Cell(raw.time.text());
-      case xlsx::ValueKind::Error: return kValuedEmpty;
+      case xlsx::ValueKind::Error: return Cell();  // never delivered: errors are skipped
     }
     return Cell();
   }
@@ -317,6 +334,7 @@ class TableBuilder : public xlsx::SheetVisitor {
   }
 
   const ReadOptions& options_;
+  std::string_view file_name_;
   std::string_view sheet_name_;
   std::uint32_t first_column_ = 0;
   std::uint32_t last_column_ = UINT32_MAX;
@@ -329,6 +347,7 @@ class TableBuilder : public xlsx::SheetVisitor {
   std::size_t declared_columns_ = 0;
   std::size_t reserved_ = 0;
   std::size_t cells_in_use_ = 0;
+  std::size_t text_bytes_ = 0;
   std::size_t merge_budget_ = kMaxTableCells;
   bool extent_changed_ = false;
   std::size_t next_progress_row_ = 0;
@@ -398,7 +417,8 @@ Table WorkbookFile::read(const ReadOptions& options) const {
   } else {
     throw SheetNotFound("В файле «" + to_utf8(impl_->file.filename()) + "» нет ни одного листа");
   }
-  TableBuilder builder(options, impl_->names[*index]);
+  const std::string file_name = to_utf8(impl_->file.filename());
+  TableBuilder builder(options, file_name, impl_->names[*index]);
   impl_->workbook.read_sheet(*index, builder);
   return builder.finish();
 }

@@ -125,10 +125,9 @@ std::optional<DateTime> serial_to_datetime(double serial, bool date1904) {
 }
 
 std::optional<TimeOfDay> serial_to_time(double serial) {
-  if (!std::isfinite(serial) || serial < 0 || serial >= 1) return std::nullopt;
+  if (!std::isfinite(serial) || serial < 0 || serial >= kLastSerial) return std::nullopt;
   const auto millis = static_cast<std::int64_t>(std::llround(serial * static_cast<double>(kMillisPerDay)));
-  if (millis >= kMillisPerDay) return std::nullopt;
-  return TimeOfDay::from_micros(millis * 1000);
+  return TimeOfDay::from_micros(millis % kMillisPerDay * 1000);
 }
 
 }  // namespace tarvena::xlsx

@@ -27,7 +27,8 @@ NumberFormatKind format_code_kind(std::string_view code);
 // precision spreadsheets keep.
 std::optional<DateTime> serial_to_datetime(double serial, bool date1904);
 
-// The time of day a serial below 1 stands for; nothing otherwise.
+// The time of day a serial stands for (its fraction of a day, to the millisecond); nothing
+// for a negative serial or one beyond the last date.
 std::optional<TimeOfDay> serial_to_time(double serial);
 
 }  // namespace tarvena::xlsx

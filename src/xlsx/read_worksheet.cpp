@@ -159,6 +159,8 @@ class WorksheetHandler : public SheetScanHandler {
         finish_cell();
       }
     } else if (name.size() == 1 && name[0] == 'v' && in_cell_) {
+      // An inline string's own text is its value; a <v> beside it is ignored.
+      if (type_ == CellType::InlineString && inline_seen_) return;
       value_seen_ = true;
       reader_.collect_text(true);
     } else if (name == "row" && in_data_) {
@@ -166,6 +168,10 @@ class WorksheetHandler : public SheetScanHandler {
     } else if (name == "is" && in_cell_) {
       in_inline_ = true;
     } else if (name.size() == 1 && name[0] == 't' && in_inline_ && phonetic_depth_ == 0) {
+      if (!inline_seen_ && value_seen_) {
+        value_.clear();  // a <v> before the inline text: the inline text alone is the value
+        value_seen_ = false;
+      }
       inline_seen_ = true;
       reader_.collect_text(true);
     } else if (name == "rPh" && in_inline_) {
@@ -265,7 +271,8 @@ class WorksheetHandler : public SheetScanHandler {
   bool fill_value() {
     switch (type_) {
       case CellType::SharedString: {
-        if (!value_seen_) return false;
+        // "<v/>": spreadsheet programs write it for an empty cell.
+        if (!value_seen_ || trim_ascii(value_view_).empty()) return false;
         const auto index = parse_unsigned<std::size_t>(value_view_);
         if (!index || *index >= context_.strings->size()) {
           damaged("ссылка на несуществующую строку " + std::string(value_view_));
@@ -319,14 +326,15 @@ class WorksheetHandler : public SheetScanHandler {
     cell_.number = *number;
     const NumberFormatKind format = context_.styles->kind(style_);
     if (format == NumberFormatKind::Number) return true;
+    // A time-only format shows the time of day, also for elapsed times ("[h]:mm:ss") that
+    // count whole days.
     if (format == NumberFormatKind::Time) {
       if (const auto time = serial_to_time(*number)) {
         cell_.kind = ValueKind::Time;
         cell_.time = *time;
-        return true;
       }
+      return true;
     }
-    // A date format, or a time format with a whole day in it: the full date-time.
     if (const auto datetime = serial_to_datetime(*number, context_.date1904)) {
       cell_.kind = ValueKind::DateTime;
       cell_.datetime = *datetime;

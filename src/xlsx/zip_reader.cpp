@@ -58,8 +58,14 @@ zip* open_archive(const std::filesystem::path& path, int& error_code) {
 
 ZipReader::ZipReader(const std::filesystem::path& path, ZipLimits limits) : path_(path), limits_(limits) {
   std::error_code ec;
-  if (!std::filesystem::exists(path, ec)) throw FileNotFound("Файл не найден: " + to_utf8(path));
-  if (std::filesystem::is_directory(path, ec)) fail("это папка, а не файл");
+  const std::filesystem::file_status status = std::filesystem::status(path, ec);
+  if (!std::filesystem::exists(status)) {
+    if (std::filesystem::is_symlink(std::filesystem::symlink_status(path, ec))) fail("ссылка ведёт к файлу, которого нет");
+    throw FileNotFound("Файл не найден: " + to_utf8(path));
+  }
+  if (std::filesystem::is_directory(status)) fail("это папка, а не файл");
+  // A named pipe or a device would make the reading wait forever or never end.
+  if (!std::filesystem::is_regular_file(status)) fail("это не обычный файл");
   if (has_ole_signature(path)) {
     fail("файл защищён паролем или сохранён в старом формате (.xls); сохраните его как книгу Excel (.xlsx)");
   }

@@ -3,8 +3,11 @@
 #include <fstream>
 #include <map>
 
+#include <sys/stat.h>
+
 #include "base/clock.h"
 #include "base/paths.h"
+#include "reports/report_messages.h"
 #include "reports/social_report.h"
 #include "run/social_report_tab.h"
 #include "support/test_support.h"
@@ -225,6 +228,34 @@ TEST(SocialReport, WholeRunWritesItsFilesAndLeavesInputsAlone) {
   EXPECT_TRUE(general.at(0, "Статус_Бюджет").is_empty()) << "empty cells stay empty in the general file";
   EXPECT_NE(general.at(1, "Дата_рождения").as_text().find("14.3.2005"), std::string::npos);
   EXPECT_EQ(general.at(2, "Файл"), Cell("Группа 2"));
+}
+
+// A named pipe, a dangling link and a damaged file among the data files are files that
+// cannot be read: each goes to the error list and the others are processed. A pipe given
+// as the template is a damaged template, not a run that waits forever.
+TEST(SocialReport, FilesThatCannotBeReadGoToTheErrorListAndTheRunGoesOn) {
+  const RunFolders run;
+  const auto& [dir, data, out] = run;
+  save_workbook(dir / "Группа 1.xlsx", {{"ИСП-21", sheet_of(template_columns(), {student("Иванов Иван Иванович")})}});
+  std::filesystem::create_symlink(dir / "Группа 1.xlsx", data / "Группа 1.xlsx");
+  save_workbook(data / "Группа 2.xlsx", {{"ЭК-11", sheet_of(template_columns(), {student("Сидоров Сидор Сидорович")})}});
+  ASSERT_EQ(mkfifo((data / "Канал.xlsx").c_str(), 0600), 0);
+  std::filesystem::create_symlink(dir / "удалён.xlsx", data / "Висячая.xlsx");
+  std::ofstream(data / "Испорчен.xlsx") << "not a workbook";
+
+  FixedClockScope clock(DateTime::from_parts({2024, 9, 1, 10, 20, 30}));
+  CollectingReporter reporter;
+  create_social_report(dir / "Эталон.xlsx", data, "Не выбрано", out, 0, DateTime::from_date(2024, 9, 1), reporter);
+  EXPECT_EQ(reporter.texts(MessageKind::Info), (std::vector<std::string>{"Данные успешно обработаны"}));
+  const Table errors = read_sheet(out / "Ошибки в файлах от 10_20_30.xlsx");
+  EXPECT_EQ(texts(errors.cells("Название файла")), (std::vector<std::string>{"Висячая", "Испорчен", "Канал"}));
+  EXPECT_EQ(texts(errors.cells("Описание ошибки")), std::vector<std::string>(3, "Не удалось обработать файл."));
+  const Table general = read_sheet(out / "Общий файл от 10_20_30.xlsx");
+  EXPECT_EQ(texts(general.cells("Файл")), (std::vector<std::string>{"Группа 1", "Группа 2"}));
+
+  CollectingReporter piped;
+  create_social_report(data / "Канал.xlsx", data, "Не выбрано", out, 0, DateTime::from_date(2024, 9, 1), piped);
+  EXPECT_EQ(piped.texts(MessageKind::Error), (std::vector<std::string>{std::string(report_messages::kBadTemplate)}));
 }
 
 }  // namespace

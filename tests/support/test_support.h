@@ -49,6 +49,18 @@ class PathScope {
   std::string old_;
 };
 
+// tarvena-cli of the build folder run as the user runs it: its exit status (-1 when it did
+// not exit normally) and its standard output. `arguments` are quoted already; `prefix` goes
+// before the program in the shell line ("ulimit -v 100000; ", "timeout 20 ").
+struct CliRun {
+  int status = -1;
+  std::string out;
+};
+std::filesystem::path cli_program();
+CliRun run_cli(const std::string& arguments, const std::string& prefix = "");
+// A path as one word of a shell line.
+std::string shell_quoted(const std::filesystem::path& path);
+
 // Debian's python3 (not whichever interpreter comes first on PATH), or empty when missing.
 std::string system_python();
 

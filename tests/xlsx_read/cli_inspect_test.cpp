@@ -2,49 +2,34 @@
 // program has not been built in the same build folder.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
+#include <sys/stat.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <string>
 
 #include "support/test_support.h"
+#include "xlsx_read/read_support.h"
 
 namespace tarvena {
 namespace {
 
 namespace fs = std::filesystem;
 
-struct CliRun {
-  int status = -1;
-  std::string out;
-};
+using testing::CliRun;
+using testing::shell_quoted;
 
-// Runs tarvena-cli with the arguments (already quoted) and keeps its standard output.
-CliRun cli(const std::string& arguments) {
-  const fs::path program = fs::path(TARVENA_BINARY_DIR) / "tarvena-cli";
-  CliRun run;
-  FILE* pipe = popen((program.string() + " " + arguments + " 2>/dev/null").c_str(), "r");
-  if (!pipe) return run;
-  char buffer[4096];
-  while (const std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) run.out.append(buffer, n);
-  const int status = pclose(pipe);
-  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return run;
-}
-
-std::string quoted(const fs::path& path) { return "'" + path.string() + "'"; }
+CliRun cli(const std::string& arguments) { return testing::run_cli(arguments); }
 
 class CliInspect : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!fs::exists(fs::path(TARVENA_BINARY_DIR) / "tarvena-cli")) GTEST_SKIP() << "tarvena-cli not built";
+    if (!fs::exists(testing::cli_program())) GTEST_SKIP() << "tarvena-cli not built";
   }
   const fs::path students = testing::fixture("xlsx/students.xlsx");
 };
 
 TEST_F(CliInspect, SheetsOneALine) {
-  const CliRun run = cli("sheets " + quoted(students));
+  const CliRun run = cli("sheets " + shell_quoted(students));
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.out.substr(0, run.out.find("Пустой")), "Группа 1\nТипы\nЗаголовки\nТолько заголовок\n");
 }
@@ -66,21 +51,49 @@ TEST_F(CliInspect, ReadPrintsOneJsonObject) {
       {"--sheet 'Группа 1' --columns G:G", R"({"columns":["Примечание"],"rows":[["   "],[null],[null],["na"]]})" "\n"},
   };
   for (const auto& c : cases) {
-    const CliRun run = cli("read " + c.arguments + " " + quoted(students));
+    const CliRun run = cli("read " + c.arguments + " " + shell_quoted(students));
     EXPECT_EQ(run.status, 0) << c.arguments;
     EXPECT_EQ(run.out, c.json) << c.arguments;
   }
 }
 
 TEST_F(CliInspect, UnreadableFilesAreErrorMessages) {
-  const CliRun old_format = cli("read " + quoted(testing::fixture("xlsx/bad/old_format.xlsx")));
+  const CliRun old_format = cli("read " + shell_quoted(testing::fixture("xlsx/bad/old_format.xlsx")));
   EXPECT_EQ(old_format.status, 1);
   EXPECT_NE(old_format.out.find("\"kind\":\"error\""), std::string::npos);
   EXPECT_NE(old_format.out.find("old_format.xlsx"), std::string::npos);
 
-  EXPECT_EQ(cli("read --sheet 'Нет такого' " + quoted(students)).status, 1);
-  EXPECT_EQ(cli("sheets " + quoted(testing::fixture("xlsx/нет.xlsx"))).status, 1);
-  EXPECT_EQ(cli("read --columns 1:2 " + quoted(students)).status, 2);  // a usage error
+  EXPECT_EQ(cli("read --sheet 'Нет такого' " + shell_quoted(students)).status, 1);
+  EXPECT_EQ(cli("sheets " + shell_quoted(testing::fixture("xlsx/нет.xlsx"))).status, 1);
+  EXPECT_EQ(cli("read --columns 1:2 " + shell_quoted(students)).status, 2);  // a usage error
+}
+
+// A named pipe would make the reading wait forever: it is a file that cannot be read.
+TEST_F(CliInspect, PipesAreMessagesNotWaits) {
+  testing::TempDir dir;
+  const fs::path pipe = dir / "канал.xlsx";
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+  for (const char* command : {"read ", "sheets "}) {
+    const CliRun run = testing::run_cli(command + shell_quoted(pipe), "timeout 60 ");
+    EXPECT_EQ(run.status, 1) << command;
+    EXPECT_NE(run.out.find("«канал.xlsx»: это не обычный файл"), std::string::npos) << run.out;
+  }
+}
+
+// Memory running out is the command's error message, not an abort. A sheet of a few
+// hundred kilobytes repeating a long text takes far more memory than the limit allows.
+TEST_F(CliInspect, OutOfMemoryIsAMessage) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the sanitizer's allocator needs more address space than the limit";
+#endif
+  testing::TempDir dir;
+  std::string data;
+  for (int r = 1; r <= 200; ++r) data += "<row><c t=\"s\"><v>0</v></c></row>";
+  const fs::path path = testing::write_plain_workbook(dir / "повторы.xlsx", "", data,
+                                                      "<si><t>" + std::string(1 << 20, 'x') + "</t></si>");
+  const CliRun run = testing::run_cli("read " + shell_quoted(path), "ulimit -v 150000; ");
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.out.find("Не хватило памяти для чтения файла «повторы.xlsx»"), std::string::npos) << run.out;
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 
 #include <fstream>
 
+#include <sys/stat.h>
+
 #include "base/errors.h"
 #include "support/test_support.h"
 #include "table/folder_scan.h"
@@ -60,6 +62,19 @@ TEST(FolderScan, TakesWorkbooksOfTheFolderInNameOrder) {
 
   EXPECT_EQ(relative_names(list_folder(dir.path()), dir.path()),
             (Strings{"B.xlsx", "C.XLSX", "b.xlsx", "d.xls", "folder.xlsx", "sub", "~$А.xlsx", "А.xlsm", "Б.xlsx"}));
+}
+
+// Only regular files are read: a named pipe would make the reading wait forever. A link to
+// a workbook counts as the workbook; a dangling one is no file.
+TEST(FolderScan, TakesRegularFilesAndLinksToThem) {
+  testing::TempDir dir;
+  touch(dir / "группа.xlsx");
+  ASSERT_EQ(mkfifo((dir / "канал.xlsx").c_str(), 0600), 0);
+  fs::create_symlink(dir / "группа.xlsx", dir / "ссылка.xlsx");
+  fs::create_symlink(dir / "нет.xlsx", dir / "висячая.xlsx");
+  Strings names;
+  for (const auto& entry : scan_workbooks(dir.path())) names.push_back(entry.name);
+  EXPECT_EQ(names, (Strings{"группа", "ссылка"}));
 }
 
 TEST(FolderScan, RecursiveListingWalksFolderByFolder) {

@@ -14,6 +14,7 @@ namespace {
 using testing::describe_column;
 using testing::describe_row;
 using testing::fixture;
+using testing::write_plain_workbook;
 using Strings = std::vector<std::string>;
 
 const std::filesystem::path kStudents = fixture("xlsx/students.xlsx");
@@ -200,7 +201,7 @@ TEST(SheetReading, HandmadePackageReadsEveryStoredKind) {
   EXPECT_EQ(describe_row(t, 2), (Strings{"<empty>", "7", "False", "<empty>", "<empty>", "<empty>"}));
   EXPECT_EQ(describe_row(t, 3), (Strings{"2005-03-14 08:30:00", "<empty>", "<empty>", "<empty>", "1900-02-28 00:00:00",
                                         "<empty>"}));
-  EXPECT_EQ(describe_row(t, 4), (Strings{"строка\rещё", "_x000D_ и A и 😀", "2005-03-14 00:00:00", "1900-01-01 12:00:00",
+  EXPECT_EQ(describe_row(t, 4), (Strings{"строка\rещё", "_x000D_ и A и 😀", "2005-03-14 00:00:00", "12:00:00",
                                         "18:00:00", "2005-03-14 12:00:00"}));
   EXPECT_EQ(describe_row(t, 5), (Strings{"объединено", "<empty>", "<empty>", "<empty>", "<empty>", "<empty>"}));
 
@@ -220,29 +221,6 @@ TEST(SheetReading, LibreOfficeWorkbookWithFormulasDatesAndMerges) {
   EXPECT_EQ(t.column_names(), (Strings{"ФИО", "Дата_рождения", "Начало", "Курс", "Курс_x2"}));
   EXPECT_EQ(describe_row(t, 0), (Strings{"Иванов Иван", "dt:2005-03-14 00:00:00", "time:08:30:00", "int:2", "int:4"}));
   EXPECT_EQ(describe_row(t, 1), (Strings{"Объединено", "<empty>", "<empty>", "int:3", "int:6"}));
-}
-
-// A package with one sheet made of `sheet_data` (rows), with or without a declared size.
-std::filesystem::path write_plain_workbook(const std::filesystem::path& path, const std::string& dimension,
-                                           const std::string& sheet_data) {
-  const std::string main_ns = "http://schemas.openxmlformats.org/spreadsheetml/2006/main";
-  const std::string rel_ns = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
-  const std::string package_rels = "http://schemas.openxmlformats.org/package/2006/relationships";
-  xlsx::ZipWriter zip(path);
-  zip.add("[Content_Types].xml",
-          "<?xml version=\"1.0\"?><Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
-          "<Default Extension=\"xml\" ContentType=\"application/xml\"/></Types>");
-  zip.add("_rels/.rels", "<Relationships xmlns=\"" + package_rels + "\"><Relationship Id=\"rId1\" Type=\"" + rel_ns +
-                             "/officeDocument\" Target=\"xl/workbook.xml\"/></Relationships>");
-  zip.add("xl/workbook.xml", "<workbook xmlns=\"" + main_ns + "\" xmlns:r=\"" + rel_ns +
-                                 "\"><sheets><sheet name=\"Лист1\" sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>");
-  zip.add("xl/_rels/workbook.xml.rels", "<Relationships xmlns=\"" + package_rels + "\"><Relationship Id=\"rId1\" Type=\"" +
-                                            rel_ns + "/worksheet\" Target=\"worksheets/sheet1.xml\"/></Relationships>");
-  const std::string declared = dimension.empty() ? "" : "<dimension ref=\"" + dimension + "\"/>";
-  zip.add("xl/worksheets/sheet1.xml",
-          "<worksheet xmlns=\"" + main_ns + "\">" + declared + "<sheetData>" + sheet_data + "</sheetData></worksheet>");
-  zip.close();
-  return path;
 }
 
 // Big declared sizes make the reader reserve room and fault it in ahead of the rows; the
@@ -270,6 +248,74 @@ TEST(SheetReading, BigSheetsReadTheSameWhateverSizeTheyDeclare) {
       EXPECT_EQ(t.column(c).cells, plain.column(c).cells) << dimension;
     }
   }
+}
+
+// Cell shapes that spreadsheet programs write: an empty shared-string value, an inline
+// string that also carries a <v>, and error values, which read as empty and so give no
+// value to a row (trailing error-only rows go) or a name to a header.
+TEST(SheetReading, EmptySharedStringsInlineStringsWithValuesAndErrors) {
+  testing::TempDir dir;
+  const std::string data =
+      "<row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c><c r=\"B1\" t=\"e\"><v>#REF!</v></c>"
+      "<c r=\"C1\" t=\"inlineStr\"><is><t>Код</t></is></c></row>"
+      "<row r=\"2\"><c r=\"A2\" t=\"s\"><v/></c><c r=\"B2\"><v>5</v></c>"
+      "<c r=\"C2\" t=\"inlineStr\"><is><t>1.</t></is><v>01.</v></c></row>"
+      "<row r=\"3\"><c r=\"A3\" t=\"inlineStr\"><v>01.</v><is><r><t>2</t></r><r><t>.</t></r></is></c>"
+      "<c r=\"B3\" t=\"s\"><v></v></c><c r=\"C3\" t=\"s\"><v>1</v></c></row>"
+      "<row r=\"4\"><c r=\"A4\" t=\"e\"><v>#N/A</v></c><c r=\"B4\" t=\"e\"><v>#DIV/0!</v></c></row>"
+      "<row r=\"5\"><c r=\"D5\" t=\"e\"><v>#VALUE!</v></c><c r=\"E5\" t=\"s\"><v/></c></row>";
+  const auto path = write_plain_workbook(dir / "формы.xlsx", "A1:E5", data, "<si><t>Имя</t></si><si><t>x</t></si>");
+  const Table t = read_sheet(path);
+  EXPECT_EQ(t.column_names(), (Strings{"Имя", "Unnamed: 1", "Код"}));
+  ASSERT_EQ(t.row_count(), 2u);
+  EXPECT_EQ(describe_row(t, 0), (Strings{"<empty>", "5", "1."}));
+  EXPECT_EQ(describe_row(t, 1), (Strings{"2.", "<empty>", "x"}));
+
+  // A header made only of an error value is no header; a sheet of errors alone is empty.
+  const Table only_errors = read_sheet(write_plain_workbook(
+      dir / "ошибки.xlsx", "", "<row r=\"1\"><c r=\"A1\" t=\"e\"><v>#N/A</v></c></row>"));
+  EXPECT_EQ(only_errors.column_count(), 0u);
+  EXPECT_EQ(only_errors.row_count(), 0u);
+  ReadOptions typed;
+  typed.mode = ReadMode::Typed;
+  const Table error_header = read_sheet(
+      write_plain_workbook(dir / "шапка.xlsx", "",
+                           "<row r=\"1\"><c r=\"A1\" t=\"e\"><v>#N/A</v></c></row>"
+                           "<row r=\"2\"><c r=\"A2\"><v>3</v></c></row><row r=\"3\"><c r=\"A3\" t=\"e\"><v>#N/A</v></c></row>"
+                           "<row r=\"4\"><c r=\"A4\"><v>4</v></c></row>"),
+      typed);
+  EXPECT_EQ(error_header.column_names(), Strings{"Unnamed: 0"});
+  EXPECT_EQ(describe_column(error_header, 0), (Strings{"real:3.0", "<empty>", "real:4.0"}));
+}
+
+// Many cells repeating one long shared string would make a small file ask for any amount
+// of memory: such a sheet is refused as unreadable, naming the file.
+TEST(SheetReading, RepeatedLongSharedStringsAreBounded) {
+  testing::TempDir dir;
+  const std::string long_text(1 << 20, 'x');
+  std::string data;
+  for (int r = 1; r <= 600; ++r) {
+    const std::string row = std::to_string(r);
+    data += "<row r=\"" + row + "\">";
+    for (const char* column : {"A", "B"}) data += "<c r=\"" + std::string(column) + row + "\" t=\"s\"><v>0</v></c>";
+    data += "</row>";
+  }
+  const auto path = write_plain_workbook(dir / "повторы.xlsx", "", data, "<si><t>" + long_text + "</t></si>");
+  EXPECT_LT(std::filesystem::file_size(path), 100'000u);
+  try {
+    read_sheet(path);
+    FAIL() << "read a sheet of 1.2 GB of text";
+  } catch (const NotAWorkbook& e) {
+    EXPECT_NE(std::string(e.what()).find("«повторы.xlsx»"), std::string::npos) << e.what();
+  }
+  // The same text a few times reads as usual.
+  const auto few = write_plain_workbook(dir / "немного.xlsx", "",
+                                        "<row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c></row>"
+                                        "<row r=\"2\"><c r=\"A2\" t=\"s\"><v>0</v></c></row>",
+                                        "<si><t>" + long_text + "</t></si>");
+  const Table t = read_sheet(few);
+  ASSERT_EQ(t.row_count(), 1u);
+  EXPECT_EQ(t.at(0, 0).as_text(), long_text);
 }
 
 TEST(SheetReading, Dates1904System) {

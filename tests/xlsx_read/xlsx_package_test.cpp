@@ -6,6 +6,8 @@
 #include <fstream>
 #include <random>
 
+#include <sys/stat.h>
+
 #include "base/errors.h"
 #include "base/paths.h"
 #include "support/test_support.h"
@@ -110,9 +112,14 @@ TEST(NumberFormats, SerialsToTimesOfDay) {
   EXPECT_EQ(serial_to_time(0.5)->text(), "12:00:00");
   EXPECT_EQ(serial_to_time(0.6041666666666666)->text(), "14:30:00");
   EXPECT_EQ(serial_to_time(0.99998842592)->text(), "23:59:59");
-  EXPECT_FALSE(serial_to_time(0.99999999999));  // rounds to a whole day
-  EXPECT_FALSE(serial_to_time(1));
+  EXPECT_EQ(serial_to_time(0.99999999999)->text(), "00:00:00");  // rounds to a whole day
+  // Elapsed times ("[h]:mm:ss") count whole days; the time of day is what is left.
+  EXPECT_EQ(serial_to_time(1)->text(), "00:00:00");
+  EXPECT_EQ(serial_to_time(9.63206018518519)->text(), "15:10:10");
+  EXPECT_EQ(serial_to_time(38425.75)->text(), "18:00:00");
   EXPECT_FALSE(serial_to_time(-0.5));
+  EXPECT_FALSE(serial_to_time(2958466));
+  EXPECT_FALSE(serial_to_time(NAN));
 }
 
 TEST(SharedStrings, EscapesDecode) {
@@ -240,6 +247,29 @@ TEST(WorkbookReader, FilesThatAreNoWorkbooksFailClearly) {
     }
   }
   EXPECT_THROW(list_sheets(dir / "нет.xlsx"), FileNotFound);
+}
+
+// A named pipe would make the reading wait forever and a dangling link is no missing path:
+// both are files that cannot be read. A link to a workbook is that workbook.
+TEST(WorkbookReader, PathsThatAreNoRegularFiles) {
+  tarvena::testing::TempDir dir;
+  const fs::path pipe = dir / "канал.xlsx";
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+  fs::create_symlink(dir / "нет.xlsx", dir / "висячая.xlsx");
+  fs::create_symlink(fixture("xlsx/students.xlsx"), dir / "ссылка.xlsx");
+  const struct {
+    fs::path path;
+    const char* reason;
+  } cases[] = {{pipe, "это не обычный файл"}, {dir / "висячая.xlsx", "ссылка ведёт к файлу, которого нет"}};
+  for (const auto& c : cases) {
+    try {
+      WorkbookFile book(c.path);
+      ADD_FAILURE() << "opened " << c.path;
+    } catch (const NotAWorkbook& e) {
+      EXPECT_EQ(std::string(e.what()), "Не удалось прочитать файл «" + to_utf8(c.path.filename()) + "»: " + c.reason);
+    }
+  }
+  EXPECT_EQ(list_sheets(dir / "ссылка.xlsx"), list_sheets(fixture("xlsx/students.xlsx")));
 }
 
 TEST(WorkbookReader, DamagedSheetsFailWhenRead) {
