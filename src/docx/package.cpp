@@ -147,6 +147,7 @@ Package Package::read(std::shared_ptr<Source> source, const PackageLimits& limit
     throw DamagedDocument("В документе слишком много частей");
   }
   std::size_t total = 0;
+  std::size_t compressed = 0;
   for (zip_int64_t i = 0; i < count; ++i) {
     zip_stat_t stat;
     zip_stat_init(&stat);
@@ -158,7 +159,12 @@ Package Package::read(std::shared_ptr<Source> source, const PackageLimits& limit
     if (stat.size > limits.max_entry_size) throw DamagedDocument(fmt::format("Часть «{}» слишком велика", name));
     total += static_cast<std::size_t>(stat.size);
     if (total > limits.max_total_size) throw DamagedDocument("Документ слишком велик");
-    if ((stat.valid & ZIP_STAT_COMP_SIZE) && stat.size > (1u << 20) &&
+    // Many small parts, each under the size where its own ratio is looked at, together.
+    compressed += (stat.valid & ZIP_STAT_COMP_SIZE) ? static_cast<std::size_t>(stat.comp_size) : stat.size;
+    if (total > limits.whole_ratio_checked_size && total / std::max<std::size_t>(compressed, 1) > limits.max_ratio) {
+      throw DamagedDocument("Документ сжат подозрительно сильно");
+    }
+    if ((stat.valid & ZIP_STAT_COMP_SIZE) && stat.size > limits.ratio_checked_size &&
         stat.size / std::max<zip_uint64_t>(stat.comp_size, 1) > limits.max_ratio) {
       throw DamagedDocument(fmt::format("Часть «{}» сжата подозрительно сильно", name));
     }

@@ -210,13 +210,16 @@ TEST_F(Documents, FolderTreeRunTwiceKeepsTheFirstRunsFiles) {
   expect_done(run(params));
   EXPECT_EQ(files_below(out), (Files{"ТМ/Справка Иванов.docx", "ТМ/Справка Петров.docx", "ТМ/Справка Иванов_2.docx"}));
   expect_done(run(params));
+  // The third row's numbered name is taken by the first run's file too: it is numbered again
+  // instead of replacing it.
   EXPECT_EQ(files_below(out), (Files{"ТМ/Справка Иванов.docx", "ТМ/Справка Петров.docx", "ТМ/Справка Иванов_2.docx",
-                                     "ТМ/Справка Иванов_0.docx", "ТМ/Справка Петров_1.docx"}));
+                                     "ТМ/Справка Иванов_0.docx", "ТМ/Справка Петров_1.docx",
+                                     "ТМ/Справка Иванов_2 (2).docx"}));
   // Per-row files without folders are replaced instead.
   params.mode_structure_folder = false;
   expect_done(run(params));
   expect_done(run(params));
-  EXPECT_EQ(files_below(out).size(), 8u);
+  EXPECT_EQ(files_below(out).size(), 9u);
 }
 
 TEST_F(Documents, FolderTreeWithCombiningAndWithTheSingleValueOption) {

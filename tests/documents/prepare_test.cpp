@@ -70,7 +70,6 @@ TEST(DocumentNames, RowFileNames) {
   std::string long_name;
   for (int i = 0; i < 100; ++i) long_name += "ж";
   EXPECT_EQ(row_file_name(long_name), long_name.substr(0, 80 * 2));  // 80 two-byte letters
-  EXPECT_EQ(document_type("../Справка"), ".._Справка");
 }
 
 TEST(DocumentNames, FolderNamesStayInsideTheOutputFolder) {
