@@ -128,7 +128,8 @@ void folder_tree(DocRun& run, Table table, std::size_t name_column) {
   std::vector<Group> groups;
   std::vector<std::string> values;
   split_into_groups(table, levels, 0, all, values, groups);
-  check_groups(run, table, groups);
+  // With the single-value option the run stops at the first folder, before any document.
+  if (!run.params.mode_group || run.params.mode_full) check_groups(run, table, groups);
 
   for (const auto& group : groups) {
     const auto leaf = leaf_folder(run.out, group.values);

@@ -100,6 +100,10 @@ Package Package::open(const std::filesystem::path& path, const PackageLimits& li
   std::error_code ec;
   if (!std::filesystem::exists(path, ec)) throw FileNotFound(fmt::format("Файл не найден: {}", to_utf8(path)));
   if (std::filesystem::is_directory(path, ec)) throw FileError(fmt::format("Это папка, а не файл: {}", to_utf8(path)));
+  // A named pipe or a device would keep the run waiting for data that never comes.
+  if (!std::filesystem::is_regular_file(path, ec)) {
+    throw DamagedDocument(fmt::format("Это не обычный файл: {}", to_utf8(path)));
+  }
   int code = 0;
   zip_t* archive = zip_open(path.c_str(), ZIP_RDONLY, &code);
   if (archive == nullptr) {
