@@ -115,12 +115,6 @@ class PartRewriter {
     });
   }
 
-  static std::size_t piece_at(const std::vector<TextPiece>& pieces, std::size_t offset) {
-    std::size_t index = 0;
-    while (index + 1 < pieces.size() && pieces[index + 1].start <= offset) ++index;
-    return index;
-  }
-
   std::string marker(std::size_t slot) const { return markers_.open + std::to_string(slot) + markers_.close; }
 
   bool rewrite_paragraph(pugi::xml_node paragraph) {
@@ -132,21 +126,23 @@ class PartRewriter {
     if (placeholders.empty()) return false;
     std::vector<std::size_t> slots;
     for (const auto& placeholder : placeholders) slots.push_back(slot_of_(placeholder.name));
-    // Last to first, so that the text before each placeholder is still as found.
-    for (std::size_t k = placeholders.size(); k-- > 0;) {
-      const Placeholder* it = &placeholders[k];
-      const std::size_t first = piece_at(pieces, it->begin);
-      const std::size_t last = piece_at(pieces, it->end - 1);
-      TextPiece& head = pieces[first];
-      std::string replaced = head.text.substr(0, it->begin - head.start) + marker(slots[k]);
-      if (first == last) {
-        replaced += head.text.substr(it->end - head.start);
-      } else {
-        for (std::size_t i = first + 1; i < last; ++i) pieces[i].text.clear();
-        TextPiece& tail = pieces[last];
-        tail.text = tail.text.substr(it->end - tail.start);
+    // One pass over the pieces: the text outside placeholders stays, each placeholder
+    // becomes its marker in the piece where it starts (a paragraph may hold thousands).
+    std::size_t first = 0;  // the first placeholder not wholly before the piece
+    for (auto& piece : pieces) {
+      const std::size_t start = piece.start;
+      const std::size_t end = start + piece.text.size();
+      while (first < placeholders.size() && placeholders[first].end <= start) ++first;
+      std::string replaced;
+      std::size_t pos = start;
+      for (std::size_t k = first; k < placeholders.size() && placeholders[k].begin < end; ++k) {
+        const Placeholder& placeholder = placeholders[k];
+        if (placeholder.begin > pos) replaced.append(piece.text, pos - start, placeholder.begin - pos);
+        if (placeholder.begin >= start) replaced += marker(slots[k]);
+        pos = std::max(pos, std::min(placeholder.end, end));
       }
-      head.text = std::move(replaced);
+      if (pos < end) replaced.append(piece.text, pos - start, end - pos);
+      piece.text = std::move(replaced);
     }
     for (auto& piece : pieces) {
       if (piece.node.text().get() == piece.text) continue;
@@ -247,11 +243,9 @@ Template Template::from_package(Package package, const TemplateLimits& limits) {
 }
 
 std::size_t Template::name_slot(const std::string& name) {
-  for (std::size_t i = 0; i < names_.size(); ++i) {
-    if (names_[i] == name) return i;
-  }
-  names_.push_back(name);
-  return names_.size() - 1;
+  const auto [it, added] = slots_.emplace(name, names_.size());
+  if (added) names_.push_back(name);
+  return it->second;
 }
 
 bool Template::compile(const std::string& part_name) {

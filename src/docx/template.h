@@ -80,6 +80,7 @@ class Template {
   TemplateLimits limits_;
   std::vector<CompiledPart> parts_;
   std::vector<std::string> names_;
+  std::map<std::string, std::size_t, std::less<>> slots_;  // name -> index in names_
   std::size_t fixed_size_ = 0;  // text parts without placeholders
 
   // Cuts a part at its placeholders; false when it has none and stays as it is.

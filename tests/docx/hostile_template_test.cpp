@@ -79,6 +79,17 @@ TEST(HostileTemplate, PartsAndDocumentsPastTheLimitsAreRefused) {
   EXPECT_EQ(repeats.rendered_size(short_text), rendered.part("word/document.xml").size());
 }
 
+TEST(HostileTemplate, ThousandsOfPlaceholdersInOneParagraphAcrossRuns) {
+  // Pieces that start, end and hold several placeholders, filled in one pass.
+  std::vector<std::string> runs;
+  for (int i = 0; i < 3000; ++i) {
+    for (const char* piece : {"x{{ФИО", "}}y{{Гр", "уппа}}{{ФИО}}", "", "z"}) runs.emplace_back(piece);
+  }
+  const Template many = Template::from_package(build_document(paragraph_xml(runs)));
+  const Package rendered = many.render({{"ФИО", "Ив"}, {"Группа", "ТМ"}});
+  EXPECT_EQ(paragraph_texts(rendered), std::vector<std::string>{repeated("xИвyТМИвz", 3000)});
+}
+
 TEST(HostileTemplate, NotAWordDocumentOrLeadingOutOfItsPackage) {
   const Package good = build_document(paragraph_xml({"{{ФИО}}"}));
   const std::string types = good.part("[Content_Types].xml");
