@@ -65,37 +65,54 @@ std::filesystem::path file_in_folder(const std::filesystem::path& folder, std::s
   return folder / to_path(name);
 }
 
-std::string safe_file_name(std::string_view name) {
+std::string replace_unsafe_chars(std::string_view name) {
   std::string out;
+  out.reserve(name.size());
   for (std::size_t pos = 0; pos < name.size();) {
     const char32_t c = text::next_code_point(name, pos);
-    const bool bad = c < 0x20 || c == 0x7F || c == '/' || c == '\\' || c == ':' || c == '*' || c == '?' ||
-                     c == '"' || c == '<' || c == '>' || c == '|';
+    const bool bad = c < 0x20 || (c >= 0x7F && c <= 0x9F) || c == '/' || c == '\\' || c == ':' || c == '*' ||
+                     c == '?' || c == '"' || c == '<' || c == '>' || c == '|';
     text::append_utf8(out, bad ? U'_' : c);
   }
+  return out;
+}
+
+std::string safe_file_name(std::string_view name) {
+  std::string out = replace_unsafe_chars(name);
   while (!out.empty() && (out.back() == ' ' || out.back() == '.')) out.pop_back();
   out = text::trim(out);
   if (out.empty()) return "_";
+  return is_reserved_file_name(out) ? "_" + out : out;
+}
+
+bool is_reserved_file_name(std::string_view name) {
   static const std::array<std::string_view, 22> kReserved = {
       "CON", "PRN", "AUX", "NUL", "COM1", "COM2", "COM3", "COM4", "COM5", "COM6", "COM7",
       "COM8", "COM9", "LPT1", "LPT2", "LPT3", "LPT4", "LPT5", "LPT6", "LPT7", "LPT8", "LPT9"};
-  const std::string stem = text::to_upper(out.substr(0, out.find('.')));
+  const std::string stem = text::to_upper(text::trim(name.substr(0, name.find('.'))));
   for (auto reserved : kReserved) {
-    if (stem == reserved) return "_" + out;
+    if (stem == reserved) return true;
   }
-  return out;
+  return false;
 }
 
 std::string fit_file_name(std::string_view name, std::string_view ending, std::size_t max_bytes) {
   const std::size_t room = max_bytes > ending.size() ? max_bytes - ending.size() : 0;
   std::string out;
+  bool cut = false;
   for (std::size_t pos = 0; pos < name.size();) {
     const std::size_t start = pos;
     text::next_code_point(name, pos);
-    if (pos > room) break;
+    if (pos > room) {
+      cut = true;
+      break;
+    }
     out.append(name.substr(start, pos - start));
   }
-  while (!out.empty() && (out.back() == ' ' || out.back() == '.')) out.pop_back();
+  // "Иванов И.И." + ".docx" keeps its dot; a cut or a bare name may not end in one.
+  if (cut || ending.empty()) {
+    while (!out.empty() && (out.back() == ' ' || out.back() == '.')) out.pop_back();
+  }
   return out.empty() ? std::string("_") : out;
 }
 
@@ -106,6 +123,10 @@ std::string UniqueFileNames::claim(std::string_view name, std::string_view endin
     candidate = fit_file_name(name, suffix, max_bytes) + fmt::format(" ({})", n);
   }
   return candidate + std::string(ending);
+}
+
+bool UniqueFileNames::taken(std::string_view name, std::string_view ending, std::size_t max_bytes) const {
+  return used_.contains(text::to_lower(fit_file_name(name, ending, max_bytes) + std::string(ending)));
 }
 
 }  // namespace tarvena

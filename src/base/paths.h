@@ -28,16 +28,24 @@ bool set_rus_locale();
 // The path of an output file `name` (UTF-8) in the chosen output folder. An empty folder (a
 // cancelled folder dialog) throws SavePathError, so that nothing lands in the working folder.
 std::filesystem::path file_in_folder(const std::filesystem::path& folder, std::string_view name);
+// Every character no file name may hold replaced by "_": control characters (NUL and the
+// other C0 and C1 controls, DEL), separators and : * ? " < > |. Nothing else changes, so
+// the result has as many characters as `name`.
+std::string replace_unsafe_chars(std::string_view name);
 
 // A name that stays inside its folder: no separators or control characters, not "." or
 // "..", no name Windows reserves, no trailing dots or blanks. Empty or dot-only names
-// become "_".
+// become "_". A whole file name ("Справка Иванов И.И..docx") keeps the dots before its
+// ending.
 std::string safe_file_name(std::string_view name);
+// Whether Windows reserves the name for a device ("CON", "nul.txt", "COM1.docx", …).
+bool is_reserved_file_name(std::string_view name);
 
 // Cuts a name so that, with its ending (".xlsx", " (2).docx", …), it takes at most
 // `max_bytes` bytes of UTF-8: file systems count bytes, and a Cyrillic letter takes two.
-// The cut falls between characters, trailing blanks and dots are dropped again, and a name
-// is never cut to nothing ("_" is kept instead).
+// The cut falls between characters; blanks and dots left at the end by a cut, or ending a
+// name that has no ending after it, are dropped; a name is never cut to nothing ("_" is
+// kept instead).
 std::string fit_file_name(std::string_view name, std::string_view ending, std::size_t max_bytes = 255);
 
 // The names already given in one output folder, so that two values never land on one file.
@@ -47,6 +55,8 @@ class UniqueFileNames {
   // `name` itself the first time; a repeat gets " (2)", " (3)", … before its ending, the
   // whole kept within `max_bytes`.
   std::string claim(std::string_view name, std::string_view ending = "", std::size_t max_bytes = 255);
+  // Whether `claim` would have to number this name (it was given before, in any case).
+  bool taken(std::string_view name, std::string_view ending = "", std::size_t max_bytes = 255) const;
 
  private:
   std::unordered_set<std::string> used_;

@@ -9,6 +9,7 @@
 #include "docx/package.h"
 #include "docx/template.h"
 #include "documents/doc_run.h"
+#include "documents/names.h"
 #include "table/table.h"
 
 namespace tarvena::documents {
@@ -20,8 +21,8 @@ void single_value_documents(DocRun& run, const Table& table, std::size_t name_co
 // One PDF per row in the output folder.
 void one_pdf_per_row(DocRun& run, const Table& table, std::size_t name_column);
 // Saves one document of the PDF-only mode without folders; the PDF is made with the others.
-void second_short_version_save_result_file(DocRun& run, std::string name, const docx::Package& document,
-                                           std::size_t index);
+void second_short_version_save_result_file(DocRun& run, FolderFileNames& names, std::string name,
+                                           const docx::Package& document, std::size_t index);
 
 // The combined .docx "Объединенный файл от HH_MM_SS.docx" of the rows in `target`, with its
 // PDF when asked for. Combining no rows is a general failure.
@@ -33,10 +34,10 @@ void short_combine_all_docx(DocRun& run, const std::vector<docx::Values>& rows, 
 // by the mode.
 void folder_tree(DocRun& run, Table table, std::size_t name_column);
 // Saves one .docx of a folder mode (and queues its PDF copy in the subfolder "PDF").
-void save_result_file(DocRun& run, const std::filesystem::path& leaf, const std::string& name,
+void save_result_file(DocRun& run, const std::filesystem::path& leaf, FolderFileNames& names, const std::string& name,
                       const docx::Package& document, std::size_t index);
 // Saves one document of the PDF-only folder mode; the PDF is made with the group's others.
-void short_version_save_result_file(DocRun& run, const std::filesystem::path& leaf, std::string name,
-                                    const docx::Package& document, std::size_t index);
+void short_version_save_result_file(DocRun& run, const std::filesystem::path& leaf, FolderFileNames& names,
+                                    std::string name, const docx::Package& document, std::size_t index);
 
 }  // namespace tarvena::documents

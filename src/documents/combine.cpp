@@ -13,6 +13,7 @@ namespace {
 // The rows rendered from the page-break template and joined in order.
 docx::Package compose_rows(DocRun& run, const std::vector<docx::Values>& rows) {
   if (rows.empty()) throw Error("Нет ни одной строки для объединения в один документ");
+  run.check_combined(rows);
   const docx::Template& page_break = run.page_break_template();
   docx::Composer composer(page_break.render(rows.front()));
   run.document_done();

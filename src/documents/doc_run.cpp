@@ -27,7 +27,7 @@ TemporaryFolder::~TemporaryFolder() {
 }
 
 DocRun::DocRun(const GenerateDocsParams& run_params, Reporter& reporter)
-    : params(run_params), out(to_path(run_params.path_to_end_folder_doc)), type(document_type(run_params.name_type_file)),
+    : params(run_params), out(to_path(run_params.path_to_end_folder_doc)), type(run_params.name_type_file),
       reporter_(reporter) {}
 
 DocRun::~DocRun() {
@@ -36,17 +36,42 @@ DocRun::~DocRun() {
 }
 
 const docx::Template& DocRun::document_template() {
-  if (!template_) template_ = docx::Template::load(to_path(params.name_file_template_doc));
+  if (!template_) template_ = docx::Template::load(to_path(params.name_file_template_doc), params.template_limits);
   return *template_;
 }
 
 const docx::Template& DocRun::page_break_template() {
   if (!page_break_template_) {
-    docx::Package package = docx::Package::open(to_path(params.name_file_template_doc));
+    docx::Package package = document_template().package();
     docx::append_page_break(package);
-    page_break_template_ = docx::Template::from_package(std::move(package));
+    page_break_template_ = docx::Template::from_package(std::move(package), params.template_limits);
   }
   return *page_break_template_;
+}
+
+void DocRun::check_documents(const std::vector<docx::Values>& rows) {
+  if (rows.empty()) return;
+  const docx::Template& filled = document_template();
+  for (const auto& row : rows) {
+    if (filled.rendered_size(row) > filled.limits().max_document_size) {
+      throw docx::document_too_large(filled.limits().max_document_size);
+    }
+  }
+}
+
+void DocRun::check_combined(const std::vector<docx::Values>& rows) {
+  if (rows.empty()) return;
+  const docx::Template& filled = page_break_template();
+  std::size_t total = 0;
+  for (const auto& row : rows) {
+    total += filled.rendered_size(row);
+    if (total > filled.limits().max_document_size) throw docx::document_too_large(filled.limits().max_document_size);
+  }
+}
+
+std::filesystem::path DocRun::intermediate_file() {
+  if (!intermediates_) intermediates_.emplace();
+  return intermediates_->path() / fmt::format("{}.docx", intermediate_count_++);
 }
 
 void DocRun::queue_pdf(const std::filesystem::path& docx, const std::filesystem::path& pdf, bool remove_docx) {

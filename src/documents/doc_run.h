@@ -37,13 +37,21 @@ class DocRun {
 
   const GenerateDocsParams& params;
   std::filesystem::path out;  // the output folder
-  std::string type;           // the document type as it starts file names
+  std::string type;           // the document type that starts file names, as typed
 
   // The user's template, read once.
   const docx::Template& document_template();
   // The same with a page break after its last paragraph (the combining modes); the user's
   // file is never written.
   const docx::Template& page_break_template();
+
+  // Refuse (DocumentTooLarge), before anything is written, rows whose documents would pass
+  // the template's limits: each row's own document, or their combined document.
+  void check_documents(const std::vector<docx::Values>& rows);
+  void check_combined(const std::vector<docx::Values>& rows);
+
+  // A file in a temporary folder of the run for the .docx made only to be converted.
+  std::filesystem::path intermediate_file();
 
   // A PDF to make from a saved .docx, after the other documents of the step.
   void queue_pdf(const std::filesystem::path& docx, const std::filesystem::path& pdf, bool remove_docx);
@@ -59,6 +67,8 @@ class DocRun {
   std::optional<docx::Template> template_;
   std::optional<docx::Template> page_break_template_;
   std::unique_ptr<docx::PdfConverter> converter_;
+  std::optional<TemporaryFolder> intermediates_;
+  std::size_t intermediate_count_ = 0;
   std::vector<docx::Conversion> queued_;
   std::vector<std::filesystem::path> to_remove_;
   std::size_t done_ = 0;

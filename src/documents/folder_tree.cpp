@@ -86,16 +86,32 @@ void write_group(DocRun& run, const Table& group, std::size_t name_column, const
     }
     return;
   }
+  FolderFileNames names(leaf);
   for (std::size_t i = 0; i < rows.size(); ++i) {
     const docx::Package document = run.document_template().render(rows[i]);
     const std::string name = folder_file_name(run.type, text_at(group, i, name_column), leaf);
     if (params.mode_full) {
-      short_version_save_result_file(run, leaf, name, document, i);
+      short_version_save_result_file(run, leaf, names, name, document, i);
     } else {
-      save_result_file(run, leaf, name, document, i);
+      save_result_file(run, leaf, names, name, document, i);
     }
   }
   run.make_queued_pdfs();
+}
+
+// Refuses, before anything is written, a template whose documents for these groups would be
+// too large: each one, or each group's combined document.
+void check_groups(DocRun& run, const Table& table, const std::vector<Group>& groups) {
+  const auto rows = row_mappings(table);  // the groups' own cells are these or shorter
+  for (const auto& group : groups) {
+    std::vector<docx::Values> group_rows;
+    for (const std::size_t row : group.rows) group_rows.push_back(rows[row]);
+    if (run.params.mode_combine) {
+      run.check_combined(group_rows);
+    } else {
+      run.check_documents(group_rows);
+    }
+  }
 }
 
 }  // namespace
@@ -112,6 +128,8 @@ void folder_tree(DocRun& run, Table table, std::size_t name_column) {
   std::vector<Group> groups;
   std::vector<std::string> values;
   split_into_groups(table, levels, 0, all, values, groups);
+  // With the single-value option the run stops at the first folder, before any document.
+  if (!run.params.mode_group || run.params.mode_full) check_groups(run, table, groups);
 
   for (const auto& group : groups) {
     const auto leaf = leaf_folder(run.out, group.values);
@@ -121,28 +139,27 @@ void folder_tree(DocRun& run, Table table, std::size_t name_column) {
   }
 }
 
-void save_result_file(DocRun& run, const std::filesystem::path& leaf, const std::string& name,
+void save_result_file(DocRun& run, const std::filesystem::path& leaf, FolderFileNames& names, const std::string& name,
                       const docx::Package& document, std::size_t index) {
-  const std::string stem =
-      std::filesystem::exists(leaf / to_path(name + ".docx")) ? fmt::format("{}_{}", name, index) : name;
-  const auto docx_path = leaf / to_path(stem + ".docx");
+  const std::string file = names.claim(name, index, ".docx");
+  const auto docx_path = leaf / to_path(file);
   document.save(docx_path);
   if (run.params.mode_pdf) {
     std::filesystem::create_directories(leaf / "PDF");
+    const std::string stem = file.substr(0, file.size() - std::string_view(".docx").size());
     run.queue_pdf(docx_path, leaf / "PDF" / to_path(stem + ".pdf"), false);
   }
   run.document_done();
 }
 
-void short_version_save_result_file(DocRun& run, const std::filesystem::path& leaf, std::string name,
-                                    const docx::Package& document, std::size_t index) {
+void short_version_save_result_file(DocRun& run, const std::filesystem::path& leaf, FolderFileNames& names,
+                                    std::string name, const docx::Package& document, std::size_t index) {
   if (is_blank(name)) name = fmt::format("{}_{}", kNotFilled, index);
-  const bool taken = std::filesystem::exists(leaf / to_path(name + ".docx")) ||
-                     std::filesystem::exists(leaf / to_path(name + ".pdf"));
-  const std::string stem = taken ? fmt::format("{}_{}", name, index) : name;
-  const std::string pdf = fmt::format("{}/{}.pdf", to_utf8(leaf), stem);
+  if (names.taken(name, ".docx")) name += fmt::format("_{}", index);
+  const std::string file = names.claim(name, index, ".pdf");
+  const std::string pdf = fmt::format("{}/{}", to_utf8(leaf), file);
   if (text::length(pdf) > kLongestPdfPath) throw PdfPathTooLong(fmt::format("Слишком длинный путь: {}", pdf));
-  const auto docx_path = leaf / to_path(stem + ".docx");
+  const auto docx_path = run.intermediate_file();
   document.save(docx_path);
   run.queue_pdf(docx_path, to_path(pdf), true);
   run.document_done();

@@ -1,5 +1,7 @@
 #include "documents/generate_docs.h"
 
+#include <fmt/format.h>
+
 #include <cerrno>
 #include <filesystem>
 
@@ -57,9 +59,15 @@ void report_system_failure(const std::error_code& code, const std::exception& fa
   }
 }
 
+// The template message, followed by what makes the file unusable as a template.
+std::string unusable_template_text(const std::string& template_path, std::string_view reason) {
+  return fmt::format("{}\n\nФайл шаблона «{}» не подходит: {}", messages::kTemplate,
+                     to_utf8(to_path(template_path).filename()), reason);
+}
+
 // Turns the failure being handled into its one message (and the failure record where
 // the message refers to the log).
-void report_failure(Reporter& reporter) {
+void report_failure(const GenerateDocsParams& params, Reporter& reporter) {
   try {
     throw;
   } catch (const PdfLinux&) {
@@ -76,6 +84,9 @@ void report_failure(Reporter& reporter) {
     reporter.error(messages::kNoMoreNumberColumn);
   } catch (const TemplateError&) {
     reporter.error(messages::kTemplate);
+  } catch (const docx::DamagedDocument& failure) {
+    // No Word document, damaged, or past the limits (hostile or absurdly large).
+    reporter.error(unusable_template_text(params.name_file_template_doc, failure.what()));
   } catch (const SaveLocked& failure) {
     reporter.error(messages::kLocked);
     log::failure(kModule, failure);
@@ -112,7 +123,7 @@ void generate_docs_from_template(const GenerateDocsParams& params, Reporter& rep
     make_documents(run, prepare_table(std::move(read), params.name_column));
     reporter.info(messages::kDone);
   } catch (...) {
-    report_failure(reporter);
+    report_failure(params, reporter);
   }
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "base/reporter.h"
+#include "docx/template.h"
 
 namespace tarvena::documents {
 
@@ -22,6 +23,8 @@ struct GenerateDocsParams {
   bool mode_structure_folder = false;   // folder tree
   std::string number_structure_folder;  // up to three column numbers, «4,15,8»
   bool mode_full = false;               // PDF files only
+  // What the template and each document made from it may expand to (tests lower it).
+  docx::TemplateLimits template_limits;
 };
 
 // The whole run: every outcome ends in one message through `reporter`.

@@ -65,9 +65,10 @@ std::string relationships_qualifier(const pugi::xml_node& root) {
 
 // Calls `visit` for the element and every element below it.
 void for_each_element(pugi::xml_node node, const std::function<void(pugi::xml_node)>& visit) {
-  if (node.type() != pugi::node_element) return;
-  visit(node);
-  for (auto child : node.children()) for_each_element(child, visit);
+  walk_elements(node, [&](pugi::xml_node element) {
+    visit(element);
+    return true;
+  });
 }
 
 std::string numbered_name(std::string_view part, int number) {

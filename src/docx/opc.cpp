@@ -2,6 +2,9 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+#include <iterator>
+#include <optional>
 #include <sstream>
 
 namespace tarvena::docx {
@@ -51,22 +54,102 @@ std::string extension_of(std::string_view part_name) {
   return ext;
 }
 
+// How many elements deep a tree goes (the root counts as one), found without recursion.
+std::size_t depth_of(pugi::xml_node root) {
+  std::size_t deepest = 0;
+  std::size_t depth = 0;
+  pugi::xml_node node = root;
+  while (node) {
+    if (node.type() == pugi::node_element) deepest = std::max(deepest, ++depth);
+    if (node.first_child()) {
+      node = node.first_child();
+      continue;
+    }
+    if (node.type() == pugi::node_element) --depth;
+    while (node != root && !node.next_sibling()) {
+      node = node.parent();
+      --depth;  // leaving an element: only elements have children
+    }
+    if (node == root) break;
+    node = node.next_sibling();
+  }
+  return deepest;
+}
+
+int hex_value(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+// A target with its percent escapes decoded and backslashes read as slashes, as a lenient
+// reader would take it.
+std::string decoded_target(std::string_view target) {
+  std::string out;
+  for (std::size_t i = 0; i < target.size(); ++i) {
+    if (target[i] == '%' && i + 2 < target.size() && hex_value(target[i + 1]) >= 0 && hex_value(target[i + 2]) >= 0) {
+      out += static_cast<char>(hex_value(target[i + 1]) * 16 + hex_value(target[i + 2]));
+      i += 2;
+    } else {
+      out += target[i] == '\\' ? '/' : target[i];
+    }
+  }
+  return out;
+}
+
+bool has_scheme(std::string_view target) {
+  const auto colon = target.find(':');
+  if (colon == std::string_view::npos || colon == 0) return false;
+  const auto slash = target.find('/');
+  return slash == std::string_view::npos || colon < slash;
+}
+
+constexpr std::string_view kWordMainTypes[] = {
+    "application/vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml",
+    "application/vnd.openxmlformats-officedocument.wordprocessingml.template.main+xml",
+    "application/vnd.ms-word.document.macroEnabled.main+xml",
+    "application/vnd.ms-word.template.macroEnabledTemplate.main+xml",
+};
+
+// "word/_rels/document.xml.rels" -> "word/document.xml"; "_rels/.rels" -> "" (the package).
+std::optional<std::string> source_of_rels(std::string_view rels_part) {
+  if (!rels_part.ends_with(".rels")) return std::nullopt;
+  const auto slash = rels_part.rfind('/');
+  const std::string_view folder = slash == std::string_view::npos ? std::string_view() : rels_part.substr(0, slash);
+  if (folder != "_rels" && !folder.ends_with("/_rels")) return std::nullopt;
+  const std::string_view file = rels_part.substr(slash + 1, rels_part.size() - slash - 1 - 5);
+  const std::string_view parent = folder.substr(0, folder.size() - std::string_view("_rels").size());
+  return std::string(parent) + std::string(file);
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------------------
 // Public functions
 // ---------------------------------------------------------------------------------------
 
-pugi::xml_document parse_xml(std::string_view data, std::string_view part_name) {
+pugi::xml_document parse_xml(std::string_view data, std::string_view part_name, const XmlLimits& limits) {
+  // Every element starts with "<" and every attribute holds a "=": counting them bounds the
+  // memory of the tree before it is built.
+  const auto items = static_cast<std::size_t>(std::count(data.begin(), data.end(), '<') +
+                                              std::count(data.begin(), data.end(), '='));
+  if (items > limits.max_items) {
+    throw DamagedDocument(fmt::format("В части «{}» слишком много элементов (больше {})", part_name, limits.max_items));
+  }
   pugi::xml_document document;
   const auto result = document.load_buffer(data.data(), data.size(), kParseFlags, pugi::encoding_utf8);
   if (!result) throw DamagedDocument(fmt::format("Часть «{}» повреждена: {}", part_name, result.description()));
   if (!document.document_element()) throw DamagedDocument(fmt::format("Часть «{}» пуста", part_name));
+  if (depth_of(document.document_element()) > limits.max_depth) {
+    throw DamagedDocument(
+        fmt::format("В части «{}» элементы вложены друг в друга глубже {} уровней", part_name, limits.max_depth));
+  }
   return document;
 }
 
-pugi::xml_document parse_part(const Package& package, std::string_view part_name) {
-  return parse_xml(package.part(part_name), part_name);
+pugi::xml_document parse_part(const Package& package, std::string_view part_name, const XmlLimits& limits) {
+  return parse_xml(package.part(part_name), part_name, limits);
 }
 
 std::string write_xml(const pugi::xml_document& document) {
@@ -160,6 +243,44 @@ std::string main_part(const Package& package) {
   }
   if (package.has("word/document.xml")) return "word/document.xml";
   throw DamagedDocument("В файле нет текста документа Word");
+}
+
+bool target_inside_package(std::string_view part_name, std::string_view target) {
+  const std::string decoded = decoded_target(target);
+  if (has_scheme(decoded)) return false;
+  std::size_t depth = 0;
+  if (!decoded.starts_with('/')) {
+    const auto folder = folder_of(part_name);
+    if (!folder.empty()) depth = split_path(folder).size();
+  }
+  for (const auto& segment : split_path(decoded)) {
+    if (segment.empty() || segment == ".") continue;
+    if (segment != "..") {
+      ++depth;
+    } else if (depth-- == 0) {
+      return false;
+    }
+  }
+  return true;
+}
+
+void check_word_package(const Package& package) {
+  const std::string main = main_part(package);
+  const std::string type = ContentTypes(package).type_of(main);
+  if (std::find(std::begin(kWordMainTypes), std::end(kWordMainTypes), type) == std::end(kWordMainTypes)) {
+    throw DamagedDocument(fmt::format("Это не документ Word (основная часть «{}» — {})", main,
+                                      type.empty() ? std::string("неизвестного типа") : type));
+  }
+  for (const auto& name : package.names()) {
+    const auto source = source_of_rels(name);
+    if (!source) continue;
+    const Relationships relationships(package, *source);
+    for (const auto& item : relationships.items()) {
+      if (!item.external && !target_inside_package(*source, item.target)) {
+        throw DamagedDocument(fmt::format("Связь «{}» в части «{}» ведёт за пределы документа", item.target, name));
+      }
+    }
+  }
 }
 
 ContentTypes::ContentTypes(const Package& package) : document_(parse_part(package, kContentTypesName)) {}

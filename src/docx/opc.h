@@ -19,9 +19,35 @@ inline constexpr std::string_view kPackageRelationshipsNs =
     "http://schemas.openxmlformats.org/package/2006/relationships";
 inline constexpr std::string_view kContentTypesName = "[Content_Types].xml";
 
-// Parses an XML part keeping every blank of the text. Throws DamagedDocument.
-pugi::xml_document parse_xml(std::string_view data, std::string_view part_name);
-pugi::xml_document parse_part(const Package& package, std::string_view part_name);
+// Bounds on an XML part read, so that a small hostile file cannot exhaust memory or nest
+// deeper than anything that walks it can follow.
+struct XmlLimits {
+  std::size_t max_depth = 512;         // elements inside one another
+  std::size_t max_items = 4'000'000;   // elements and attributes of one part
+};
+
+// Parses an XML part keeping every blank of the text. Throws DamagedDocument, also when the
+// part is past the limits.
+pugi::xml_document parse_xml(std::string_view data, std::string_view part_name, const XmlLimits& limits = {});
+pugi::xml_document parse_part(const Package& package, std::string_view part_name, const XmlLimits& limits = {});
+
+// Calls `visit` for `root` and for every element below it, in document order, without
+// recursion (parts may nest deeply). When `visit` returns false, the element's children
+// are skipped.
+template <typename Visit>
+void walk_elements(pugi::xml_node root, Visit visit) {
+  const auto element_after = [](pugi::xml_node node) {
+    while (node && node.type() != pugi::node_element) node = node.next_sibling();
+    return node;
+  };
+  if (root.type() != pugi::node_element) return;
+  pugi::xml_node node = root;
+  while (node) {
+    pugi::xml_node next = visit(node) ? element_after(node.first_child()) : pugi::xml_node();
+    for (pugi::xml_node up = node; !next && up != root; up = up.parent()) next = element_after(up.next_sibling());
+    node = next;
+  }
+}
 // The XML text of a document, declaration kept, no indentation added.
 std::string write_xml(const pugi::xml_document& document);
 
@@ -47,6 +73,15 @@ std::string relative_target(std::string_view source_part, std::string_view part_
 // The main document part named by the package relationships ("word/document.xml").
 // Throws DamagedDocument when there is none.
 std::string main_part(const Package& package);
+
+// Whether a relationship target stays inside the package: a relative path that does not
+// climb above the package's root (percent escapes and backslashes taken into account).
+bool target_inside_package(std::string_view part_name, std::string_view target);
+
+// Checks that a package is a Word document: its main part has the content type of a Word
+// document, template or macro-enabled one, and every relationship that is not external
+// points to a part inside the package. Throws DamagedDocument saying what is wrong.
+void check_word_package(const Package& package);
 
 class ContentTypes {
  public:

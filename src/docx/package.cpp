@@ -100,6 +100,10 @@ Package Package::open(const std::filesystem::path& path, const PackageLimits& li
   std::error_code ec;
   if (!std::filesystem::exists(path, ec)) throw FileNotFound(fmt::format("Файл не найден: {}", to_utf8(path)));
   if (std::filesystem::is_directory(path, ec)) throw FileError(fmt::format("Это папка, а не файл: {}", to_utf8(path)));
+  // A named pipe or a device would keep the run waiting for data that never comes.
+  if (!std::filesystem::is_regular_file(path, ec)) {
+    throw DamagedDocument(fmt::format("Это не обычный файл: {}", to_utf8(path)));
+  }
   int code = 0;
   zip_t* archive = zip_open(path.c_str(), ZIP_RDONLY, &code);
   if (archive == nullptr) {
@@ -147,6 +151,7 @@ Package Package::read(std::shared_ptr<Source> source, const PackageLimits& limit
     throw DamagedDocument("В документе слишком много частей");
   }
   std::size_t total = 0;
+  std::size_t compressed = 0;
   for (zip_int64_t i = 0; i < count; ++i) {
     zip_stat_t stat;
     zip_stat_init(&stat);
@@ -158,7 +163,12 @@ Package Package::read(std::shared_ptr<Source> source, const PackageLimits& limit
     if (stat.size > limits.max_entry_size) throw DamagedDocument(fmt::format("Часть «{}» слишком велика", name));
     total += static_cast<std::size_t>(stat.size);
     if (total > limits.max_total_size) throw DamagedDocument("Документ слишком велик");
-    if ((stat.valid & ZIP_STAT_COMP_SIZE) && stat.size > (1u << 20) &&
+    // Many small parts, each under the size where its own ratio is looked at, together.
+    compressed += (stat.valid & ZIP_STAT_COMP_SIZE) ? static_cast<std::size_t>(stat.comp_size) : stat.size;
+    if (total > limits.whole_ratio_checked_size && total / std::max<std::size_t>(compressed, 1) > limits.max_ratio) {
+      throw DamagedDocument("Документ сжат подозрительно сильно");
+    }
+    if ((stat.valid & ZIP_STAT_COMP_SIZE) && stat.size > limits.ratio_checked_size &&
         stat.size / std::max<zip_uint64_t>(stat.comp_size, 1) > limits.max_ratio) {
       throw DamagedDocument(fmt::format("Часть «{}» сжата подозрительно сильно", name));
     }

@@ -30,8 +30,11 @@ struct PackageLimits {
   std::size_t max_entries = 10'000;
   std::size_t max_entry_size = 256u << 20;
   std::size_t max_total_size = 1024u << 20;
-  // Entries larger than 1 MiB may not expand more than this many times.
+  // Entries larger than `ratio_checked_size`, and all entries together once larger than
+  // `whole_ratio_checked_size`, may not expand more than `max_ratio` times.
   std::size_t max_ratio = 200;
+  std::size_t ratio_checked_size = 1u << 20;
+  std::size_t whole_ratio_checked_size = 64u << 20;
 };
 
 class Package {

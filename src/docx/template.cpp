@@ -80,14 +80,14 @@ class PartRewriter {
                std::function<std::size_t(const std::string&)> slot_of)
       : part_(part), word_(std::move(word)), markers_(std::move(markers)), slot_of_(std::move(slot_of)) {}
 
-  // Rewrites every paragraph below `node`; true when a placeholder was met.
+  // Rewrites every paragraph below `node`, nested ones (text boxes) after theirs; true when
+  // a placeholder was met.
   bool rewrite_all(pugi::xml_node node) {
     bool changed = false;
-    for (auto child : node.children()) {
-      if (child.type() != pugi::node_element) continue;
-      if (is(child, "p")) changed |= rewrite_paragraph(child);
-      changed |= rewrite_all(child);
-    }
+    walk_elements(node, [&](pugi::xml_node element) {
+      if (is(element, "p")) changed |= rewrite_paragraph(element);
+      return true;
+    });
     return changed;
   }
 
@@ -103,23 +103,16 @@ class PartRewriter {
   }
 
   // Text elements of a paragraph, nested paragraphs (text boxes) left to their own turn.
-  void collect(pugi::xml_node node, std::vector<TextPiece>& pieces, std::string& text) const {
-    for (auto child : node.children()) {
-      if (child.type() != pugi::node_element || is(child, "p")) continue;
-      if (is(child, "t")) {
-        TextPiece piece{child, text.size(), child.text().get()};
-        text += piece.text;
-        pieces.push_back(std::move(piece));
-      } else {
-        collect(child, pieces, text);
-      }
-    }
-  }
-
-  static std::size_t piece_at(const std::vector<TextPiece>& pieces, std::size_t offset) {
-    std::size_t index = 0;
-    while (index + 1 < pieces.size() && pieces[index + 1].start <= offset) ++index;
-    return index;
+  void collect(pugi::xml_node paragraph, std::vector<TextPiece>& pieces, std::string& text) const {
+    walk_elements(paragraph, [&](pugi::xml_node element) {
+      if (element == paragraph) return true;
+      if (is(element, "p")) return false;
+      if (!is(element, "t")) return true;
+      TextPiece piece{element, text.size(), element.text().get()};
+      text += piece.text;
+      pieces.push_back(std::move(piece));
+      return false;
+    });
   }
 
   std::string marker(std::size_t slot) const { return markers_.open + std::to_string(slot) + markers_.close; }
@@ -133,21 +126,23 @@ class PartRewriter {
     if (placeholders.empty()) return false;
     std::vector<std::size_t> slots;
     for (const auto& placeholder : placeholders) slots.push_back(slot_of_(placeholder.name));
-    // Last to first, so that the text before each placeholder is still as found.
-    for (std::size_t k = placeholders.size(); k-- > 0;) {
-      const Placeholder* it = &placeholders[k];
-      const std::size_t first = piece_at(pieces, it->begin);
-      const std::size_t last = piece_at(pieces, it->end - 1);
-      TextPiece& head = pieces[first];
-      std::string replaced = head.text.substr(0, it->begin - head.start) + marker(slots[k]);
-      if (first == last) {
-        replaced += head.text.substr(it->end - head.start);
-      } else {
-        for (std::size_t i = first + 1; i < last; ++i) pieces[i].text.clear();
-        TextPiece& tail = pieces[last];
-        tail.text = tail.text.substr(it->end - tail.start);
+    // One pass over the pieces: the text outside placeholders stays, each placeholder
+    // becomes its marker in the piece where it starts (a paragraph may hold thousands).
+    std::size_t first = 0;  // the first placeholder not wholly before the piece
+    for (auto& piece : pieces) {
+      const std::size_t start = piece.start;
+      const std::size_t end = start + piece.text.size();
+      while (first < placeholders.size() && placeholders[first].end <= start) ++first;
+      std::string replaced;
+      std::size_t pos = start;
+      for (std::size_t k = first; k < placeholders.size() && placeholders[k].begin < end; ++k) {
+        const Placeholder& placeholder = placeholders[k];
+        if (placeholder.begin > pos) replaced.append(piece.text, pos - start, placeholder.begin - pos);
+        if (placeholder.begin >= start) replaced += marker(slots[k]);
+        pos = std::max(pos, std::min(placeholder.end, end));
       }
-      head.text = std::move(replaced);
+      if (pos < end) replaced.append(piece.text, pos - start, end - pos);
+      piece.text = std::move(replaced);
     }
     for (auto& piece : pieces) {
       if (piece.node.text().get() == piece.text) continue;
@@ -228,32 +223,41 @@ std::string value_to_run_content(std::string_view value, std::string_view word) 
   return out;
 }
 
-Template Template::load(const std::filesystem::path& path) { return from_package(Package::open(path)); }
+Template Template::load(const std::filesystem::path& path, const TemplateLimits& limits) {
+  return from_package(Package::open(path), limits);
+}
 
-Template Template::from_package(Package package) {
+Template Template::from_package(Package package, const TemplateLimits& limits) {
+  check_word_package(package);
   Template result;
   result.package_ = std::move(package);
-  for (const auto& part : text_parts(result.package_)) result.compile(part);
+  result.limits_ = limits;
+  for (const auto& part : text_parts(result.package_)) {
+    if (!result.compile(part)) result.fixed_size_ += result.package_.part(part).size();
+  }
+  if (result.size_with(Contents(result.parts_.size(), std::vector<std::string>(result.names_.size()))) >
+      limits.max_document_size) {
+    throw document_too_large(limits.max_document_size);
+  }
   return result;
 }
 
 std::size_t Template::name_slot(const std::string& name) {
-  for (std::size_t i = 0; i < names_.size(); ++i) {
-    if (names_[i] == name) return i;
-  }
-  names_.push_back(name);
-  return names_.size() - 1;
+  const auto [it, added] = slots_.emplace(name, names_.size());
+  if (added) names_.push_back(name);
+  return it->second;
 }
 
-void Template::compile(const std::string& part_name) {
+bool Template::compile(const std::string& part_name) {
   const std::string& raw = package_.part(part_name);
-  if (raw.find('{') == std::string::npos && raw.find('}') == std::string::npos) return;
-  auto document = parse_xml(raw, part_name);
+  if (raw.find('{') == std::string::npos && raw.find('}') == std::string::npos) return false;
+  if (raw.size() > limits_.max_document_size) throw document_too_large(limits_.max_document_size);
+  auto document = parse_xml(raw, part_name, limits_.xml);
   const auto root = document.document_element();
   const std::string word = word_qualifier(root);
   const Markers markers = choose_markers(raw);
   PartRewriter rewriter(part_name, word, markers, [this](const std::string& name) { return name_slot(name); });
-  if (!rewriter.rewrite_all(document)) return;
+  if (!rewriter.rewrite_all(document.document_element())) return false;
 
   const std::string xml = write_xml(document);
   CompiledPart part{part_name, word, {}, {}};
@@ -271,32 +275,61 @@ void Template::compile(const std::string& part_name) {
   }
   part.literals.push_back(xml.substr(from));
   parts_.push_back(std::move(part));
+  return true;
 }
 
-Package Template::render(const Values& values) const {
-  Package document = package_;
-  for (const auto& part : parts_) {
+Template::Contents Template::contents_of(const Values& values) const {
+  Contents contents(parts_.size());
+  for (std::size_t p = 0; p < parts_.size(); ++p) {
     // A value is converted once per part (parts may bind different prefixes).
-    std::vector<std::string> contents(names_.size());
+    contents[p].resize(names_.size());
     std::vector<bool> ready(names_.size(), false);
+    for (const std::size_t slot : parts_[p].slots) {
+      if (ready[slot]) continue;
+      ready[slot] = true;
+      const auto it = values.find(names_[slot]);
+      if (it != values.end()) contents[p][slot] = value_to_run_content(it->second, parts_[p].word);
+    }
+  }
+  return contents;
+}
+
+std::size_t Template::size_with(const Contents& contents) const {
+  std::size_t size = fixed_size_;
+  for (std::size_t p = 0; p < parts_.size(); ++p) {
+    for (const auto& literal : parts_[p].literals) size += literal.size();
+    for (const std::size_t slot : parts_[p].slots) size += contents[p][slot].size();
+  }
+  return size;
+}
+
+std::size_t Template::rendered_size(const Values& values) const { return size_with(contents_of(values)); }
+
+Package Template::render(const Values& values) const {
+  const Contents contents = contents_of(values);
+  // A placeholder repeated many times over a long value must not exhaust memory.
+  if (size_with(contents) > limits_.max_document_size) throw document_too_large(limits_.max_document_size);
+  Package document = package_;
+  for (std::size_t p = 0; p < parts_.size(); ++p) {
+    const CompiledPart& part = parts_[p];
     std::string xml;
     std::size_t size = 0;
     for (const auto& literal : part.literals) size += literal.size();
-    xml.reserve(size + 64 * part.slots.size());
+    for (const std::size_t slot : part.slots) size += contents[p][slot].size();
+    xml.reserve(size);
     for (std::size_t i = 0; i < part.slots.size(); ++i) {
       xml += part.literals[i];
-      const std::size_t slot = part.slots[i];
-      if (!ready[slot]) {
-        const auto it = values.find(names_[slot]);
-        contents[slot] = it == values.end() ? std::string() : value_to_run_content(it->second, part.word);
-        ready[slot] = true;
-      }
-      xml += contents[slot];
+      xml += contents[p][part.slots[i]];
     }
     xml += part.literals.back();
     document.set(part.name, std::move(xml));
   }
   return document;
+}
+
+DocumentTooLarge document_too_large(std::size_t limit) {
+  const std::string size = limit >= (1u << 20) ? fmt::format("{} МБ", limit >> 20) : fmt::format("{} байт", limit);
+  return DocumentTooLarge(fmt::format("Заполненный документ был бы больше {} текста разметки", size));
 }
 
 }  // namespace tarvena::docx

@@ -54,13 +54,17 @@ TEST(Clock, CurrentTimeUsesTwoDigitFields) {
 }
 
 TEST(Paths, SafeFileNameNeverLeavesItsFolder) {
+  using namespace std::string_literals;
   struct Case {
-    const char* in;
-    const char* out;
+    std::string in;
+    std::string out;
   } cases[] = {
       {"..", "_"},        {".", "_"},           {"", "_"},           {"   ", "_"},
       {"a/b", "a_b"},     {"..\\..\\x", ".._.._x"}, {"Иванов И.", "Иванов И"}, {"CON", "_CON"},
       {"ok name", "ok name"},
+      // Control characters, NUL included, never cut a name short.
+      {"Иванов\0А.docx"s, "Иванов_А.docx"}, {"a\x01\x1f\x7f b", "a___ b"}, {"a\u0085b", "a_b"},
+      {"Справка Иванов И.И..docx", "Справка Иванов И.И..docx"}, {"nul.txt", "_nul.txt"},
   };
   for (const auto& c : cases) EXPECT_EQ(safe_file_name(c.in), c.out) << c.in;
 }
@@ -70,6 +74,9 @@ TEST(Paths, FitFileNameCountsBytesAndNeverEmpties) {
   EXPECT_EQ(fit_file_name("Иванов", ".xlsx", 6), "_");          // no room for one letter
   EXPECT_EQ(fit_file_name("ab. c", ".x", 6), "ab");             // cut ends in a blank and a dot
   EXPECT_EQ(fit_file_name(std::string(300, 'a'), "").size(), 255u);
+  // A dot before the ending stays unless a cut leaves it there.
+  EXPECT_EQ(fit_file_name("Иванов И.И.", ".docx"), "Иванов И.И.");
+  EXPECT_EQ(fit_file_name("Иванов И.И.", ""), "Иванов И.И");
 }
 
 TEST(Paths, UniqueFileNamesNumberRepeatsWithoutRegardToCase) {
@@ -79,6 +86,8 @@ TEST(Paths, UniqueFileNamesNumberRepeatsWithoutRegardToCase) {
   EXPECT_EQ(names.claim("Группа", ".xlsx"), "Группа (3).xlsx");
   EXPECT_EQ(names.claim("Группа (2)", ".xlsx"), "Группа (2) (2).xlsx");
   EXPECT_EQ(names.claim("Группа", ".docx"), "Группа.docx");
+  EXPECT_TRUE(names.taken("ГРУППА", ".docx"));
+  EXPECT_FALSE(names.taken("Группа", ".pdf"));
   UniqueFileNames tight;
   EXPECT_EQ(tight.claim("abcdef", ".x", 8), "abcdef.x");
   EXPECT_EQ(tight.claim("abcdef", ".x", 8), "ab (2).x");  // the number always fits

@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <fstream>
 
+#include <sys/stat.h>
+
 #include "base/clock.h"
 #include "base/log.h"
 #include "base/reporter.h"
@@ -141,6 +143,110 @@ TEST_F(Documents, BrokenTemplateGivesTheTemplateMessage) {
   EXPECT_TRUE(files_below(out).empty());
 }
 
+TEST_F(Documents, NamesWithControlCharactersNeverShareAFile) {
+  using namespace std::string_literals;
+  templ({"{{ФИО}}", "{{Группа}}"});
+  data({{Cell("Иванов\0А"s), Cell("0"), Cell()},
+        {Cell("Иванов\0Б"s), Cell("1"), Cell()},
+        {Cell("Иванов\x1fА"), Cell("2"), Cell()},  // the same name once made safe
+        {Cell("Иванов_А_2"), Cell("3"), Cell()},      // the numbered name of the row before
+        {Cell("иванов_а"), Cell("4"), Cell()},        // one file with the first on Windows
+        {Cell("Иванов\nА"), Cell("5"), Cell()}});
+  expect_done(run(params));
+  const Files expected{"Справка Иванов_А.docx",     "Справка Иванов_Б.docx",      "Справка Иванов_А_2.docx",
+                       "Справка Иванов_А_2_3.docx", "Справка иванов_а_4.docx",    "Справка Иванов_А_5.docx"};
+  EXPECT_EQ(files_below(out), expected);
+  // Each file holds its own row.
+  EXPECT_EQ(texts_of(out / "Справка Иванов_А_2.docx")[1], "2");
+  EXPECT_EQ(texts_of(out / "Справка Иванов_А_2_3.docx")[1], "3");
+
+  // The folder modes make folder and file names by the same rule.
+  std::filesystem::remove_all(out);
+  std::filesystem::create_directory(out);
+  data({{Cell("Петров\0А"s), Cell("ТМ\0\n1"s), Cell()}, {Cell("Петров\x01А"), Cell("ТМ\0\n1"s), Cell()}});
+  params.mode_structure_folder = true;
+  params.number_structure_folder = "2";
+  expect_done(run(params));
+  EXPECT_EQ(files_below(out), (Files{"ТМ__1/Справка Петров_А.docx", "ТМ__1/Справка Петров_А_1.docx"}));
+}
+
+TEST_F(Documents, UnusableTemplatesAreRefusedBeforeAnythingIsWritten) {
+  const std::string paragraph = docx::paragraph_xml({"{{ФИО}} {{Группа}}"});
+  auto body_template = [&](const std::string& body) {
+    return [&, body] { docx::build_document(body).save(dir / "шаблон.docx"); };
+  };
+  const std::string long_text = repeated("ж", 5000);
+  const std::vector<std::vector<Cell>> usual_rows = {
+      {Cell("Иванов"), Cell("ТМ"), Cell()}, {Cell("Петров"), Cell("ТМ"), Cell()}, {Cell("Сидоров"), Cell(long_text), Cell()}};
+  // Each row's document about 7 KB.
+  const std::vector<std::vector<Cell>> rows_of_3000 = {{Cell("Иванов"), Cell(repeated("ж", 3000)), Cell()},
+                                                       {Cell("Петров"), Cell(repeated("ж", 3000)), Cell()},
+                                                       {Cell("Сидоров"), Cell(repeated("ж", 3000)), Cell()}};
+  struct Case {
+    std::string what;
+    std::function<void()> make_template;
+    std::function<void(GenerateDocsParams&)> change;
+    std::string reason;
+    std::vector<std::vector<Cell>> rows;
+  } cases[] = {
+      {"workbook renamed", [&] { std::filesystem::copy_file(dir / "данные.xlsx", dir / "шаблон.docx"); }, nullptr,
+       "Это не документ Word", {}},
+      {"named pipe", [&] { ASSERT_EQ(::mkfifo((dir / "шаблон.docx").c_str(), 0600), 0); }, nullptr,
+       "Это не обычный файл", {}},
+      {"relationship out of the package",
+       [&] {
+         docx::Package package = docx::build_document(paragraph);
+         package.set("word/_rels/document.xml.rels",
+                     "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+                     "<Relationship Id=\"rId7\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/"
+                     "relationships/image\" Target=\"../../etc/passwd\"/></Relationships>");
+         package.save(dir / "шаблон.docx");
+       },
+       nullptr, "ведёт за пределы документа", {}},
+      // Under a megabyte unzipped, so that no ratio check of the zip catches it.
+      {"nested 140 000 deep", body_template(repeated("<x>", 140'000) + paragraph + repeated("</x>", 140'000)), nullptr,
+       "глубже", {}},
+      {"too many elements (lowered limit)", body_template(repeated("<w:p/>", 2000) + paragraph),
+       [](auto& p) { p.template_limits.xml.max_items = 1000; }, "слишком много элементов", {}},
+      {"large body without placeholders (lowered limit)", body_template(repeated("<w:p/>", 4000)),
+       [](auto& p) { p.template_limits.max_document_size = 16 * 1024; }, "больше 16384 байт", {}},
+      {"a placeholder 16 000 times over a long text, in the last row",
+       body_template("<w:p><w:r><w:t>" + repeated("{{Группа}}", 16'000) + "</w:t></w:r></w:p>"), nullptr,
+       "больше 64 МБ", {}},
+      {"combined rows together too large (lowered limit)", body_template(paragraph),
+       [](auto& p) {
+         p.mode_combine = true;
+         p.template_limits.max_document_size = 12 * 1024;
+       },
+       "больше 12288 байт", rows_of_3000},
+      {"folders of combined rows (lowered limit)", body_template(paragraph),
+       [](auto& p) {
+         p.mode_combine = true;
+         p.mode_structure_folder = true;
+         p.number_structure_folder = "3";  // one group of all rows
+         p.template_limits.max_document_size = 12 * 1024;
+       },
+       "больше 12288 байт", rows_of_3000},
+  };
+  for (const auto& c : cases) {
+    std::filesystem::remove(dir / "шаблон.docx");
+    data(c.rows.empty() ? usual_rows : c.rows);
+    c.make_template();
+    GenerateDocsParams changed = params;
+    if (c.change) c.change(changed);
+    const auto shown = errors(run(changed));
+    SCOPED_TRACE(c.what);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_TRUE(shown[0].starts_with(std::string(messages::kTemplate) + "\n\nФайл шаблона «шаблон.docx» не подходит: "))
+        << c.what << ": " << shown[0];
+    EXPECT_NE(shown[0].find(c.reason), std::string::npos) << c.what << ": " << shown[0];
+    EXPECT_TRUE(files_below(out).empty()) << c.what;
+    Files left = files_below(dir.path());  // a pipe is no regular file and not listed
+    left.erase("шаблон.docx");
+    EXPECT_EQ(left, Files{"данные.xlsx"});
+  }
+}
+
 TEST_F(Documents, SingleValueWithTwoMatches) {
   templ();
   data({{Cell("Петров"), Cell("1"), Cell()}, {Cell("Иванов"), Cell("2"), Cell()}, {Cell("Иванов"), Cell("3"), Cell()}});
@@ -210,13 +316,16 @@ TEST_F(Documents, FolderTreeRunTwiceKeepsTheFirstRunsFiles) {
   expect_done(run(params));
   EXPECT_EQ(files_below(out), (Files{"ТМ/Справка Иванов.docx", "ТМ/Справка Петров.docx", "ТМ/Справка Иванов_2.docx"}));
   expect_done(run(params));
+  // The third row's numbered name is taken by the first run's file too: it is numbered again
+  // instead of replacing it.
   EXPECT_EQ(files_below(out), (Files{"ТМ/Справка Иванов.docx", "ТМ/Справка Петров.docx", "ТМ/Справка Иванов_2.docx",
-                                     "ТМ/Справка Иванов_0.docx", "ТМ/Справка Петров_1.docx"}));
+                                     "ТМ/Справка Иванов_0.docx", "ТМ/Справка Петров_1.docx",
+                                     "ТМ/Справка Иванов_2 (2).docx"}));
   // Per-row files without folders are replaced instead.
   params.mode_structure_folder = false;
   expect_done(run(params));
   expect_done(run(params));
-  EXPECT_EQ(files_below(out).size(), 8u);
+  EXPECT_EQ(files_below(out).size(), 9u);
 }
 
 TEST_F(Documents, FolderTreeWithCombiningAndWithTheSingleValueOption) {

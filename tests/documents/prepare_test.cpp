@@ -1,13 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "base/errors.h"
 #include "base/utf8.h"
 #include "documents/errors.h"
 #include "documents/names.h"
 #include "documents/prepare.h"
+#include "support/test_support.h"
 
 namespace tarvena::documents {
 namespace {
+
+using namespace std::string_literals;
 
 TEST(DocumentDates, EveryInputForm) {
   const std::pair<std::string, std::string> cases[] = {
@@ -70,19 +75,49 @@ TEST(DocumentNames, RowFileNames) {
   std::string long_name;
   for (int i = 0; i < 100; ++i) long_name += "ж";
   EXPECT_EQ(row_file_name(long_name), long_name.substr(0, 80 * 2));  // 80 two-byte letters
-  EXPECT_EQ(document_type("../Справка"), ".._Справка");
+  // Every control character, NUL included, becomes "_" and counts as one character.
+  EXPECT_EQ(row_file_name("Иванов\0А\x01\x7f"s), "Иванов_А__");
+  EXPECT_EQ(row_file_name(std::string(79, 'x') + "\0yz"s), std::string(79, 'x') + "_");
+}
+
+TEST(DocumentNames, NamesOfOneFolderNeverRepeat) {
+  testing::TempDir dir;
+  std::ofstream(dir / "Справка Петров.docx") << "";
+  struct Claim {
+    std::string stem;
+    std::size_t index;
+    std::string file;
+  };
+  const Claim fresh[] = {
+      {"Справка Иванов И.И.", 0, "Справка Иванов И.И..docx"},
+      {"Справка Иванов И.И.", 3, "Справка Иванов И.И._3.docx"},
+      {"Справка иванов и.и.", 4, "Справка иванов и.и._4.docx"},      // Windows: one file
+      {"Справка Иванов И.И._3", 5, "Справка Иванов И.И._3_5.docx"},  // taken by the repeat
+      {"Справка Иванов И.И.", 3, "Справка Иванов И.И._3 (2).docx"},
+      {"Справка Петров", 6, "Справка Петров.docx"},                  // replaced: no folder check
+      {"Справка a\0b"s, 7, "Справка a_b.docx"},
+      {"CON", 8, "_CON.docx"},
+  };
+  FolderFileNames names;
+  for (const auto& c : fresh) EXPECT_EQ(names.claim(c.stem, c.index, ".docx"), c.file) << c.stem;
+  // In the folder modes the files already there count.
+  FolderFileNames kept(dir.path());
+  EXPECT_TRUE(kept.taken("Справка Петров", ".docx"));
+  EXPECT_EQ(kept.claim("Справка Петров", 2, ".docx"), "Справка Петров_2.docx");
 }
 
 TEST(DocumentNames, FolderNamesStayInsideTheOutputFolder) {
   const std::pair<std::string, std::string> cases[] = {
       {"A/B", "A_B"}, {"ТМ-21 ", "ТМ-21"}, {"..", "__"}, {".", "_"}, {" ... ", "___"},
       {"../..", ".._.."}, {"", ""}, {"   ", ""}, {"a\tb", "a_b"}, {"1.", "1."},
+      {"ТМ\0X"s, "ТМ_X"}, {"Com1", "_Com1"},
   };
   for (const auto& [value, name] : cases) EXPECT_EQ(folder_name(value), name) << value;
 }
 
 TEST(DocumentNames, FolderFileNamesAreCutToTheFolderBudget) {
   EXPECT_EQ(folder_file_name("Справка", "a/b:c?", "/out"), "Справка a b c ");
+  EXPECT_EQ(folder_file_name("Справка", "a\0b\nc"s, "/out"), "Справка a_b_c");
   // 200 - (len("/out") + 10) = 186 characters.
   EXPECT_EQ(text::length(folder_file_name("Справка", std::string(300, 'x'), "/out")), 186u);
   EXPECT_THROW(folder_file_name("Справка", "x", "/" + std::string(189, 'p')), FolderPathTooLong);
