@@ -4,6 +4,7 @@
 
 #include "run/documents_tab.h"
 #include "run/egisso_files_tab.h"
+#include "run/local_report_tab.h"
 #include "run/social_report_tab.h"
 
 namespace tarvena::run {
@@ -12,6 +13,7 @@ namespace {
 // One line per tab whose operation exists: {tab key, handler}.
 constexpr std::pair<std::string_view, TabHandler> kHandlers[] = {
     {"social_report", processing_social_report},
+    {"local_report", processing_local_report},
     {"generate_docs", processing_generate_docs},
     {"egisso_files", processing_fix_files_egisso},
 };
