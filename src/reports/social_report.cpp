@@ -393,8 +393,9 @@ void create_social_report(const std::filesystem::path& template_path, const std:
                           int counting_option, DateTime reference_date, Reporter& reporter) {
   set_rus_locale();
   try {
-    run_student_report(ReportRunOptions{}, template_path, data_folder, egisso_params_path, output_folder,
-                       counting_option, reference_date, reporter);
+    const ReportRunOptions standard;
+    run_student_report(standard, template_path, data_folder, egisso_params_path, output_folder, counting_option,
+                       reference_date, reporter);
   } catch (...) {
     report_messages::report_run_failure(reporter, report_messages::kStandardRun);
   }
