@@ -8,14 +8,13 @@
 
 #include "base/paths.h"
 #include "base/utf8.h"
+#include "reports/personal_fields.h"
 #include "table/operations.h"
 #include "table/writers.h"
 
 namespace tarvena {
-namespace {
 
-constexpr std::string_view kNoStatus = "Нет статуса";
-constexpr std::string_view kError = "Ошибка";
+namespace personal_fields {
 
 std::string ascii_digits(std::string_view text) {
   std::string digits;
@@ -29,7 +28,6 @@ bool all_ascii_digits(std::string_view text, std::size_t count) {
   return text.size() == count && ascii_digits(text).size() == count;
 }
 
-// «DD.MM.YYYY» by shape only, as the check shows what the date steps left.
 bool has_dotted_date_shape(std::string_view text) {
   if (text.size() != 10 || text[2] != '.' || text[5] != '.') return false;
   return ascii_digits(text).size() == 8;
@@ -48,8 +46,10 @@ std::string with_blanks_named(std::string_view text) {
   return out;
 }
 
+namespace {
 bool is_russian_capital(char32_t c) { return (c >= U'А' && c <= U'Я') || c == U'Ё'; }
 bool is_russian_letter(char32_t c) { return (c >= U'А' && c <= U'я') || c == U'Ё' || c == U'ё'; }
+}  // namespace
 
 bool is_name_part(std::string_view text) {
   std::size_t pos = 0;
@@ -66,6 +66,15 @@ std::string check_sex(const std::string& v) {
   if (v == "М" || v == "Ж") return v;
   return "Ошибка: Допустимые значения М и Ж. В ячейке указано " + v;
 }
+
+}  // namespace personal_fields
+
+namespace {
+
+using namespace personal_fields;
+
+constexpr std::string_view kNoStatus = "Нет статуса";
+constexpr std::string_view kError = "Ошибка";
 
 std::string check_snils(const std::string& v) {
   if (v == kNoStatus) return "Ошибка СНИЛС не заполнен!";
@@ -89,24 +98,20 @@ std::string check_date(const std::string& v) {
 std::string check_passport_series(const std::string& v) {
   if (v == kNoStatus) return "Ошибка Серия паспорта не заполнена!";
   if (all_ascii_digits(v, 4)) return v;
-  return "Ошибка: Серия паспорта должна состоять из 4 цифр без пробелов, например 0343. В ячейке указано - " +
-         with_blanks_named(v);
+  return std::string(kSeriesFault) + with_blanks_named(v);
 }
 
 std::string check_passport_number(const std::string& v) {
   if (v == kNoStatus) return "Ошибка номер паспорта не заполнен!";
   if (all_ascii_digits(v, 6)) return v;
-  return "Ошибка: Номер паспорта должен состоять из 6 цифр без пробелов, например 420343. В ячейке указано - " +
-         with_blanks_named(v);
+  return std::string(kNumberFault) + with_blanks_named(v);
 }
 
 std::string check_filled(const std::string& v) { return v == kNoStatus ? "Ошибка Не заполнено!" : v; }
 
 std::string check_name_part(const std::string& v) {
   if (is_name_part(v)) return v;
-  return "Ошибка: ФИО должно начинаться с большой буквы и содержать только буквы кириллицы и дефис. В ячейке "
-         "указано - " +
-         v;
+  return std::string(kNamePartFault) + v;
 }
 
 struct FieldRule {

@@ -8,6 +8,7 @@
 #include "base/log.h"
 #include "base/paths.h"
 #include "base/utf8.h"
+#include "reports/egisso_files.h"
 #include "reports/personal_data.h"
 #include "reports/report_messages.h"
 #include "reports/report_zolk.h"
@@ -354,11 +355,11 @@ void run_student_report(const ReportRunOptions& run, const std::filesystem::path
   names::declension_fio_by_case(table);
   write_counting_summaries(table, output_folder, stamp);
   if (run.report_step) run.report_step(table, output_folder, stamp);
-  // The EGISSO files of a chosen parameters workbook are made by the EGISSO step, not
-  // built yet; without a parameters workbook nothing is made, as the tab promises.
-  (void)egisso_params_path;
+  const ErrorTable egisso_problems =
+      egisso::create_egisso_files(table, egisso_params_path, output_folder, stamp, reporter);
 
   {
+    collected.errors.table() = stack({collected.errors.table(), egisso_problems.table()});
     SheetMap errors;
     errors.set("Ошибки", collected.errors.table());
     write_df_to_excel(errors, false).save(output_folder / to_path(run_stamped(run.error_file_prefix, stamp)));

@@ -2,10 +2,13 @@
 
 #include <utility>
 
+#include "run/birth_dates_tab.h"
 #include "run/documents_tab.h"
 #include "run/egisso_files_tab.h"
 #include "run/local_report_tab.h"
+#include "run/prepare_list_tab.h"
 #include "run/social_report_tab.h"
+#include "run/structuring_tab.h"
 
 namespace tarvena::run {
 namespace {
@@ -16,6 +19,9 @@ constexpr std::pair<std::string_view, TabHandler> kHandlers[] = {
     {"local_report", processing_local_report},
     {"generate_docs", processing_generate_docs},
     {"egisso_files", processing_fix_files_egisso},
+    {"birth_dates", processing_birth_dates},
+    {"structuring", processing_structuring},
+    {"prepare_list", processing_prepare_list},
 };
 
 }  // namespace

@@ -55,6 +55,13 @@ void collect_files(const fs::path& folder, std::vector<fs::path>& files) {
   }
 }
 
+void collect_files_in_name_order(const fs::path& folder, std::vector<fs::path>& files) {
+  for (const auto& entry : sorted_entries(folder)) {
+    if (is_file(entry)) files.push_back(entry.path());
+    if (is_real_folder(entry)) collect_files_in_name_order(entry.path(), files);
+  }
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------------------
@@ -100,6 +107,13 @@ std::vector<fs::path> list_files_recursive(const fs::path& folder) {
   require_folder(folder);
   std::vector<fs::path> files;
   collect_files(folder, files);
+  return files;
+}
+
+std::vector<fs::path> list_files_in_name_order(const fs::path& folder) {
+  require_folder(folder);
+  std::vector<fs::path> files;
+  collect_files_in_name_order(folder, files);
   return files;
 }
 

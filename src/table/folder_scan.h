@@ -33,5 +33,9 @@ std::vector<std::filesystem::path> list_folder(const std::filesystem::path& fold
 // turn, names in order within each folder. Links to folders are not followed, and
 // subfolders that cannot be read are passed over. Throws FileNotFound.
 std::vector<std::filesystem::path> list_files_recursive(const std::filesystem::path& folder);
+// Every file below a folder, a folder's files and subfolders taken together in name order
+// (a subfolder's tree where its name falls among the files). Links to folders are not
+// followed, and subfolders that cannot be read are passed over. Throws FileNotFound.
+std::vector<std::filesystem::path> list_files_in_name_order(const std::filesystem::path& folder);
 
 }  // namespace tarvena

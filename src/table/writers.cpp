@@ -90,14 +90,6 @@ void finish_styled_sheet(xlsx::Worksheet& sheet, const Table& table, bool write_
   if (const auto last = last_table_column(table, write_labels)) highlight_total_rows(sheet, *last);
 }
 
-// Sheet names built from data keys: the first 20 characters, 16 characters replaced.
-std::string big_dict_sheet_name(std::string_view key) {
-  static constexpr std::string_view kReplaced = "[]'+()<> :\"?*|\\/";
-  std::string name = text::first_chars(key, kBigNameLength);
-  std::replace_if(name.begin(), name.end(), [](char c) { return kReplaced.find(c) != std::string_view::npos; }, '_');
-  return name;
-}
-
 xlsx::Worksheet& add_sheet_at(xlsx::Workbook& workbook, std::string_view name, std::size_t position) {
   return workbook.add_sheet(valid_sheet_name(name, workbook.sheet_names()), position);
 }
@@ -122,6 +114,13 @@ FillStyles plain_header_styles(xlsx::Workbook& workbook) {
 // ---------------------------------------------------------------------------------------
 // Public functions
 // ---------------------------------------------------------------------------------------
+
+std::string clean_sheet_key(std::string_view key, std::size_t length) {
+  static constexpr std::string_view kReplaced = "[]'+()<> :\"?*|\\/";
+  std::string name = text::first_chars(key, length);
+  std::replace_if(name.begin(), name.end(), [](char c) { return kReplaced.find(c) != std::string_view::npos; }, '_');
+  return name;
+}
 
 std::uint32_t fill_sheet(xlsx::Worksheet& sheet, const Table& table, bool write_labels) {
   return fill_sheet(sheet, table, write_labels, FillStyles{});
@@ -201,7 +200,7 @@ xlsx::Workbook write_df_big_dct_to_excel(const SheetMap& sheets, bool write_labe
   std::vector<std::string> added;
   std::size_t position = 0;
   for (const auto& [key, table] : sheets) {
-    std::string name = big_dict_sheet_name(key);
+    std::string name = clean_sheet_key(key, kBigNameLength);
     const bool clash = std::any_of(added.begin(), added.end(),
                                    [&](const std::string& a) { return text::to_lower(a) == text::to_lower(name); });
     if (clash) (name += '_') += std::to_string(position);

@@ -28,6 +28,9 @@ xlsx::Workbook write_df_to_excel(const SheetMap& sheets, bool write_labels);
 // [ ] ' + ( ) < > blank : " ? * | \ / replaced by "_", and "_" + position appended to a
 // name already used (without regard to case). Throws ExceedingQuantity.
 xlsx::Workbook write_df_big_dct_to_excel(const SheetMap& sheets, bool write_labels);
+// A sheet name from a data key: its first `length` characters with each of
+// [ ] ' + ( ) < > blank : " ? * | \ / replaced by "_".
+std::string clean_sheet_key(std::string_view key, std::size_t length);
 // Like write_df_to_excel without the limit; a table without rows keeps its header row
 // and its place.
 xlsx::Workbook write_df_to_excel_report_zolk(const SheetMap& sheets, bool write_labels);

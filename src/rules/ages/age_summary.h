@@ -7,6 +7,7 @@
 
 #include "rules/ages/age_categories.h"
 #include "table/table.h"
+#include "xlsx/workbook.h"
 
 namespace tarvena::ages {
 
@@ -15,6 +16,7 @@ enum class SummaryOrder {
   Ascending,  // numbers ascending first, then texts by code point
   Months,     // "Январь" to "Декабрь", then anything else
   Rosstat,    // the statistics service's labels in their order, then anything else
+  ByCount,    // largest count first, equal counts in ascending text order
 };
 
 struct SummarySheet {
@@ -23,18 +25,25 @@ struct SummarySheet {
   SummaryOrder order;
 };
 
-// The eight summary sheets, in workbook order, for the given column names.
-std::array<SummarySheet, 8> summary_sheets(const AgeColumnNames& names = kAgeColumns);
+// The eight summary sheets, in workbook order, for the given column names; the adulthood
+// sheet in `adulthood_order` (ascending text in the reports).
+std::array<SummarySheet, 8> summary_sheets(const AgeColumnNames& names = kAgeColumns,
+                                           SummaryOrder adulthood_order = SummaryOrder::Ascending);
 
 // The eight summaries: per sheet a table of one column "Количество" whose row labels are the
 // values that occur (labels named after the counted column), each with the number of rows
-// holding it whose `person_column` cell is not empty.
+// holding it whose `person_column` cell is not empty, or of all rows holding it when
+// `person_column` is empty.
 SheetMap age_summaries(const Table& table, std::string_view person_column = "ФИО",
-                       const AgeColumnNames& names = kAgeColumns);
+                       const AgeColumnNames& names = kAgeColumns,
+                       SummaryOrder adulthood_order = SummaryOrder::Ascending);
 
-// Writes the summaries as a workbook: per sheet an empty A1 and "Количество" in B1, the
-// counted column's name in A2, then one row per value; no widths, no highlight, no default
-// sheet. Throws the save failures of xlsx::Workbook::save.
+// Adds one sheet per summary to a workbook: an empty A1 and "Количество" in B1, the counted
+// column's name in A2, then one row per value; no widths, no highlight.
+void add_age_summary_sheets(xlsx::Workbook& workbook, const SheetMap& summaries);
+
+// Writes the summaries as a workbook of these sheets alone, without the default sheet.
+// Throws the save failures of xlsx::Workbook::save.
 void write_age_summary(const SheetMap& summaries, const std::filesystem::path& file);
 
 }  // namespace tarvena::ages

@@ -8,50 +8,63 @@
 #include "base/paths.h"
 #include "rules/ages/age_categories.h"
 #include "rules/ages/age_summary.h"
+#include "table/writers.h"
 
 namespace tarvena::ages {
 
 namespace {
 
-constexpr std::string_view kPersonColumn = "ФИО";
+void write_workbook(const Table& table, const std::filesystem::path& output_folder, const AgeRun& run) {
+  const SheetMap summaries = age_summaries(table, run.person_column, run.names, run.adulthood_order);
+  xlsx::Workbook workbook;
+  if (run.table_sheet) {
+    xlsx::Worksheet& sheet = workbook.add_sheet(*run.table_sheet);
+    fill_sheet(sheet, table, false);
+    set_text_widths(sheet);
+  }
+  add_age_summary_sheets(workbook, summaries);
+  del_sheet(workbook, {"Sheet"});
+  workbook.save(output_folder / to_path(run.file_prefix + current_time() + ".xlsx"));
+}
 
 Table with_ages(DateTime reference, std::string_view birth_column, Table table,
-                const std::filesystem::path& output_folder) {
-  for (std::string_view column : {kPersonColumn, birth_column}) {
+                const std::filesystem::path& output_folder, const AgeRun& run) {
+  const auto require = [&](std::string_view column) {
     if (!table.has_column(column)) throw NotColumn(std::string(kNoColumnText) + " (" + std::string(column) + ")");
-  }
-  const std::vector<Cell> birth_cells = table.cells(birth_column);
+  };
+  if (!run.person_column.empty()) require(run.person_column);
+  require(birth_column);
+  std::vector<Cell>& birth_cells = table.cells(birth_column);
   std::vector<std::optional<DateTime>> births;
   births.reserve(birth_cells.size());
-  for (const Cell& cell : birth_cells) births.push_back(read_birth_date(cell));
-  add_age_columns(table, births, reference);
-
-  const std::string file_name = "Свод по возрастам от " + current_time() + ".xlsx";
-  write_age_summary(age_summaries(table, kPersonColumn), output_folder / to_path(file_name));
-
-  std::vector<Cell>& checked = table.cells(birth_column);
-  for (std::size_t row = 0; row < checked.size(); ++row) checked[row] = Cell(checked_birth_text(birth_cells[row]));
+  for (const Cell& cell : birth_cells) births.push_back(run.read_birth(cell));
+  for (std::size_t row = 0; row < birth_cells.size(); ++row) {
+    birth_cells[row] = run.rewrite_birth(birth_cells[row], births[row]);
+  }
+  add_age_columns(table, births, reference, run.names);
+  write_workbook(table, output_folder, run);
   return table;
 }
 
 }  // namespace
 
 std::optional<Table> proccessing_date(DateTime reference, std::string_view birth_column, Table table,
-                                      const std::filesystem::path& output_folder, Reporter& reporter) {
+                                      const std::filesystem::path& output_folder, Reporter& reporter,
+                                      const AgeRun& run) {
   try {
-    return with_ages(reference, birth_column, std::move(table), output_folder);
+    return with_ages(reference, birth_column, std::move(table), output_folder, run);
   } catch (const NotColumn& e) {
-    log::failure(kModule, e);
+    log::failure(run.module, e);
     reporter.error(kNoColumnText);
   } catch (const std::exception& e) {
     if (is_path_problem(e)) {
-      reporter.error(kPathProblemText);
+      reporter.error(run.path_problem_text);
     } else {
-      log::failure(kModule, e);
+      log::failure(run.module, e);
       reporter.error(kFailureText);
     }
   } catch (...) {
-    log::current_failure(kModule);
+    log::current_failure(run.module);
     reporter.error(kFailureText);
   }
   return std::nullopt;

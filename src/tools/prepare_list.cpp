@@ -1,0 +1,284 @@
+#include "tools/prepare_list.h"
+
+#include <unordered_map>
+
+#include "base/clock.h"
+#include "base/errors.h"
+#include "base/log.h"
+#include "base/paths.h"
+#include "base/utf8.h"
+#include "registers/check_workbooks.h"
+#include "rules/cells/mixing.h"
+#include "rules/cells/passport.h"
+#include "rules/cells/snils.h"
+#include "rules/dates/date_reading.h"
+#include "table/column_numbers.h"
+#include "table/sheet_reading.h"
+#include "table/writers.h"
+#include "tools/column_conversion.h"
+#include "tools/prepare_list_rules.h"
+
+namespace tarvena::tools {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::size_t kMaxReportColumns = 252;
+
+// A failure while a value is converted: its own message and a failure record.
+class ValueFailure : public Error {
+ public:
+  using Error::Error;
+  const char* kind() const noexcept override { return "ValueFailure"; }
+};
+
+// A condition the user must fix, shown with its message once recorded.
+class ListRefused : public Error {
+ public:
+  using Error::Error;
+  const char* kind() const noexcept override { return "ListRefused"; }
+};
+
+template <typename Rule>
+void apply(std::vector<Cell>& cells, Rule rule) {
+  for (Cell& cell : cells) cell = rule(std::move(cell));
+}
+
+void apply_kind(std::vector<Cell>& cells, ColumnKind kind, DateTime today) {
+  switch (kind) {
+    case ColumnKind::Name: apply(cells, check_name); break;
+    case ColumnKind::Date: apply(cells, [today](Cell cell) { return check_date(std::move(cell), today); }); break;
+    case ColumnKind::Snils: apply(cells, rules::check_snils); break;
+    case ColumnKind::Inn: apply(cells, check_inn); break;
+    case ColumnKind::PassportSeries: apply(cells, rules::check_series_passport); break;
+    case ColumnKind::PassportNumber: apply(cells, rules::check_number_passport); break;
+    case ColumnKind::SubdivisionCode: apply(cells, check_code_passport); break;
+    case ColumnKind::Phone: apply(cells, check_phone_number); break;
+    case ColumnKind::Email: apply(cells, check_email); break;
+  }
+}
+
+constexpr ColumnKind kRuleOrder[] = {ColumnKind::Name,           ColumnKind::Date,           ColumnKind::Snils,
+                                     ColumnKind::Inn,            ColumnKind::PassportSeries, ColumnKind::PassportNumber,
+                                     ColumnKind::SubdivisionCode, ColumnKind::Phone,         ColumnKind::Email};
+
+// ---- Duplicates over several columns ----------------------------------------------------------
+
+// One key per row of the values at the positions; an empty cell differs from every text.
+std::vector<std::string> row_keys(const Table& table, const std::vector<long long>& positions, std::size_t count) {
+  std::vector<std::string> keys(table.row_count());
+  for (std::size_t i = 0; i < count; ++i) {
+    const auto& cells = table.column(static_cast<std::size_t>(positions[i])).cells;
+    for (std::size_t row = 0; row < keys.size(); ++row) {
+      const Cell& cell = cells[row];
+      keys[row] += cell.is_empty() ? std::string_view("\x01") : std::string_view("\x02");
+      keys[row] += cell.is_text() ? cell.as_text() : cell.is_empty() ? std::string() : cell.to_text();
+      keys[row] += '\0';
+    }
+  }
+  return keys;
+}
+
+// The rows whose key some other row shares, in table order.
+std::vector<std::size_t> shared_key_rows(const std::vector<std::string>& keys) {
+  std::unordered_map<std::string_view, std::size_t> counts;
+  counts.reserve(keys.size());
+  for (const auto& key : keys) ++counts[key];
+  std::vector<std::size_t> rows;
+  for (std::size_t row = 0; row < keys.size(); ++row) {
+    if (counts[keys[row]] > 1) rows.push_back(row);
+  }
+  return rows;
+}
+
+Table duplicates_sheet(const Table& table, const std::vector<std::size_t>& rows, const std::vector<long long>& used,
+                       Reporter& reporter) {
+  Table found = table.take_rows(rows);
+  std::vector<Cell> numbers;
+  numbers.reserve(rows.size());
+  for (std::size_t row = 0; row < found.row_count(); ++row) {
+    numbers.push_back(Cell::of_int(registers::source_row_number(found, row)));
+  }
+  convert_columns_to_str(found, used, reporter);
+  std::vector<std::string> ids(found.row_count());
+  for (std::size_t row = 0; row < ids.size(); ++row) {
+    for (std::size_t i = 0; i < used.size(); ++i) {
+      if (i > 0) ids[row] += '_';
+      ids[row] += found.at(row, static_cast<std::size_t>(used[i])).as_text();
+    }
+  }
+  // Rows of one ID together, IDs in order of first appearance.
+  std::unordered_map<std::string_view, std::size_t> group_of;
+  std::vector<std::vector<std::size_t>> groups;
+  for (std::size_t row = 0; row < ids.size(); ++row) {
+    const auto [it, added] = group_of.emplace(ids[row], groups.size());
+    if (added) groups.emplace_back();
+    groups[it->second].push_back(row);
+  }
+  std::vector<std::string> names{std::string(kDuplicateRowNumber), std::string(kDuplicateId)};
+  for (const auto& name : found.column_names()) names.push_back(name);
+  Table sheet(std::move(names));
+  sheet.reserve_rows(rows.size() + groups.size());
+  for (const auto& group : groups) {
+    for (const std::size_t row : group) {
+      std::vector<Cell> cells{numbers[row], Cell(ids[row])};
+      for (const Cell& cell : found.row(row)) cells.push_back(cell);
+      sheet.append_row(std::move(cells));
+    }
+    sheet.append_row({});
+  }
+  return sheet;
+}
+
+// ---- The run --------------------------------------------------------------------------------
+
+Table read_list(const fs::path& workbook) {
+  ReadOptions options;
+  options.mode = ReadMode::Text;
+  return read_sheet(workbook, options);
+}
+
+// The entry as positions within the table; throws ListRefused with the entry's message.
+std::vector<long long> entry_positions(std::string_view entry, std::size_t column_count) {
+  std::vector<long long> positions = prepare_entry_str(entry);
+  if (positions.empty()) throw ListRefused(std::string(kNoNumbersText));
+  for (const long long position : positions) {
+    if (position < 0 || static_cast<std::size_t>(position) >= column_count) throw ListRefused(std::string(kNumberBeyondText));
+  }
+  return positions;
+}
+
+std::string too_many_columns_text(std::size_t count) {
+  return "В таблице " + std::to_string(count) +
+         " колонок. Проверить каждую колонку на дубликаты или на смешение русских и английских букв можно в таблице "
+         "не больше чем из " +
+         std::to_string(kMaxReportColumns) + " колонок.\nСнимите эти галочки или уменьшите количество колонок.";
+}
+
+void save_empty_workbook(const fs::path& file) { xlsx::Workbook().save(file); }
+
+// The list's name within a file name that starts with `prefix` and ends with `ending`,
+// cut to the file system's limit.
+std::string fitted(std::string_view prefix, const std::string& name, std::string_view ending) {
+  return std::string(prefix) + fit_file_name(name, ending, 255 - prefix.size());
+}
+
+void write_outputs(const Table& table, const fs::path& folder, const PrepareListOptions& options,
+                   const std::vector<long long>& positions, const std::string& name, Reporter& reporter) {
+  const std::string stamp = current_time();
+  std::vector<std::string> columns = table.column_names();
+  if (options.duplicates_per_column) {
+    registers::write_duplicates_workbook(
+        table, columns, registers::shortened_sheet_names(registers::kShortNameLength, registers::NameChars::Streaming),
+        folder, stamp);
+  }
+  if (options.mixing) registers::write_mixing_workbook(table, folder, stamp);
+  registers::write_counts_workbook(table, registers::numbered_sheet_names(), folder, stamp);
+  if (options.duplicates_by_columns) {
+    const SheetMap sheets = duplicates_by_columns(table, positions, reporter);
+    if (sheets.empty()) {
+      save_empty_workbook(folder / to_path("Дублей не обнаружено.xlsx"));
+    } else {
+      xlsx::Workbook workbook = registers::write_df_to_excel_error_prep_list(sheets);
+      del_sheet(workbook, {"Sheet"});
+      workbook.save(folder / to_path("Дубли по нескольким колонкам " + stamp + ".xlsx"));
+    }
+  }
+  SheetMap processed;
+  processed.set("Лист1", table);
+  xlsx::Workbook workbook = registers::write_df_highlighting_error_to_excel(processed);
+  del_sheet(workbook, {"Sheet", "Sheet1", "Для подсчета"});
+  workbook.save(folder / to_path(fitted("Обработанный ", name, " " + stamp + ".xlsx") + " " + stamp + ".xlsx"));
+
+  const fs::path errors = folder / to_path(fitted("Ошибки ", name, ".xlsx") + ".xlsx");
+  if (!registers::write_error_workbook(table, registers::shortened_sheet_names(27, registers::NameChars::InMemory),
+                                       errors)) {
+    save_empty_workbook(folder / to_path(fitted("Ошибок ", name, ".xlsx") + ".xlsx"));
+  }
+}
+
+void run(const fs::path& workbook, const fs::path& folder, const PrepareListOptions& options, Reporter& reporter) {
+  Table table;
+  try {
+    table = read_list(workbook);
+  } catch (const std::exception&) {
+    reporter.error(kListUnreadableText, kTablesTitle);
+    return;
+  }
+  std::vector<long long> positions;
+  if (options.duplicates_by_columns) positions = entry_positions(options.columns_entry, table.column_count());
+  if ((options.duplicates_per_column || options.mixing) && table.column_count() > kMaxReportColumns) {
+    throw ListRefused(too_many_columns_text(table.column_count()));
+  }
+  try {
+    process_list(table, rules::today());
+  } catch (const std::exception& e) {
+    throw ValueFailure("Ошибка при обработке значения " + std::string(e.what()));
+  }
+  write_outputs(table, folder, options, positions, list_name(workbook), reporter);
+  reporter.info(kListDoneText);
+}
+
+}  // namespace
+
+void process_list(Table& table, DateTime today) {
+  std::vector<std::vector<ColumnKind>> kinds;
+  kinds.reserve(table.column_count());
+  for (std::size_t col = 0; col < table.column_count(); ++col) {
+    apply(table.column(col).cells, clean_cell);
+    kinds.push_back(column_kinds(table.column_name(col)));
+  }
+  for (const ColumnKind kind : kRuleOrder) {
+    for (std::size_t col = 0; col < table.column_count(); ++col) {
+      if (std::find(kinds[col].begin(), kinds[col].end(), kind) != kinds[col].end()) {
+        apply_kind(table.column(col).cells, kind, today);
+      }
+    }
+  }
+  for (std::size_t col = 0; col < table.column_count(); ++col) apply(table.column(col).cells, rules::check_mixing);
+}
+
+SheetMap duplicates_by_columns(const Table& table, const std::vector<long long>& positions, Reporter& reporter) {
+  SheetMap sheets;
+  for (std::size_t count = positions.size(); count >= 1; --count) {
+    const std::vector<std::size_t> rows = shared_key_rows(row_keys(table, positions, count));
+    if (rows.empty()) continue;
+    const std::vector<long long> used(positions.begin(), positions.begin() + static_cast<std::ptrdiff_t>(count));
+    sheets.set(std::to_string(count), duplicates_sheet(table, rows, used, reporter));
+  }
+  return sheets;
+}
+
+std::string list_name(const fs::path& workbook) {
+  std::string name = to_utf8(workbook.filename());
+  std::size_t cut = name.find(".xlsx");
+  if (cut == std::string::npos) cut = name.find(".xlsm");
+  return cut == std::string::npos ? name : name.substr(0, cut);
+}
+
+void prepare_list(const fs::path& workbook, const fs::path& output_folder, const PrepareListOptions& options,
+                  Reporter& reporter) {
+  try {
+    run(workbook, output_folder, options, reporter);
+  } catch (const ListRefused& e) {
+    log::failure(kPrepareListModule, e);
+    reporter.error(e.what());
+  } catch (const ValueFailure& e) {
+    log::failure(kPrepareListModule, e);
+    reporter.error(e.what());
+  } catch (const SaveLocked& e) {
+    reporter.error(kListLockedText);
+  } catch (const std::exception& e) {
+    if (is_path_problem(e)) {
+      reporter.error(kListPathProblemText);
+    } else {
+      log::failure(kPrepareListModule, e);
+      reporter.error(kListFailureText);
+    }
+  } catch (...) {
+    log::current_failure(kPrepareListModule);
+    reporter.error(kListFailureText);
+  }
+}
+
+}  // namespace tarvena::tools
