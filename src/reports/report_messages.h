@@ -20,8 +20,20 @@ inline constexpr std::string_view kCloseFiles = "Закройте все фай�
 inline constexpr std::string_view kGeneralFailure = "Возникла ошибка!!! Подробности ошибки в файле error.log";
 
 // Call inside a catch block: a missing file or folder, or a path too long, gives the path
-// message; a result file held open by another program gives "Закройте все файлы…";
-// anything else is logged with its failure record and gives the general message.
-void report_unexpected(Reporter& reporter, std::string_view module);
+// message (`path_text`); a result file held open by another program gives "Закройте все
+// файлы…"; anything else is logged with its failure record and gives the general message.
+void report_unexpected(Reporter& reporter, std::string_view module, std::string_view path_text = kPathProblem);
+
+// How one report run words the failures its tabs share.
+struct RunMessages {
+  std::string_view module;            // for the failure record
+  std::string_view path_problem;      // a file or folder not found, a path too long
+  std::string_view template_columns;  // followed by the missing names
+};
+inline constexpr RunMessages kStandardRun{"create_social_passport", kPathProblem, kTemplateColumns};
+
+// Call inside a catch block of a report run: NotColumn, NotGoodSheet and BadEtalonFile get
+// their messages, anything else goes to report_unexpected.
+void report_run_failure(Reporter& reporter, const RunMessages& messages);
 
 }  // namespace tarvena::report_messages

@@ -73,8 +73,10 @@ struct SheetFault {
 
 std::optional<SheetFault> check_sheet_columns(const std::vector<std::string>& template_columns,
                                               const std::vector<std::string>& required,
-                                              const std::vector<std::string>& sheet_columns) {
-  if (auto missing = missing_from(required, sheet_columns); !missing.empty()) {
+                                              const std::vector<std::string>& sheet_columns,
+                                              const CollectionSteps& steps) {
+  if (auto missing = steps.check_required_columns ? missing_from(required, sheet_columns) : std::vector<std::string>{};
+      !missing.empty()) {
     return SheetFault{join(missing),
                       "В файле на указанном листе не найдены указанные обязательные колонки. ДАННЫЕ ФАЙЛА НЕ "
                       "ОБРАБОТАНЫ !!! "};
@@ -98,7 +100,7 @@ std::optional<SheetFault> check_sheet_columns(const std::vector<std::string>& te
                       "ДАННЫЕ ФАЙЛА НЕ ОБРАБОТАНЫ !!! "};
   }
   std::vector<std::string> nameless;
-  for (std::size_t i = 0; i < sheet_columns.size(); ++i) {
+  for (std::size_t i = 0; steps.check_nameless_columns && i < sheet_columns.size(); ++i) {
     if (text::contains(sheet_columns[i], "Unnamed")) {
       nameless.push_back(std::to_string(i + 1) + " колонка не имеет названия");
     }
@@ -141,7 +143,8 @@ Table prepare_sheet_rows(Table sheet, std::string_view file_name, std::string_vi
 
 void collect_workbook(const std::filesystem::path& path, const std::string& file,
                       const std::vector<std::string>& template_columns, const std::vector<std::string>& required,
-                      CountingOption option, CollectedStudents& out, std::vector<Table>& pieces) {
+                      CountingOption option, const CollectionSteps& steps, CollectedStudents& out,
+                      std::vector<Table>& pieces) {
   std::optional<WorkbookFile> workbook;
   try {
     workbook.emplace(path);
@@ -166,11 +169,12 @@ void collect_workbook(const std::filesystem::path& path, const std::string& file
       out.errors.add(file, "", "", kNotProcessed);
       continue;
     }
-    if (auto fault = check_sheet_columns(template_columns, required, sheet.column_names())) {
+    if (auto fault = check_sheet_columns(template_columns, required, sheet.column_names(), steps)) {
       out.errors.add(file, sheet_name, fault->value, fault->description);
       continue;
     }
     Table rows = prepare_sheet_rows(std::move(sheet), file, sheet_name, option);
+    if (steps.on_sheet) steps.on_sheet(file, sheet_name, rows);
     if (rows.empty()) {
       out.errors.add(file, sheet_name, "", "Пустой файл");
       continue;
@@ -263,7 +267,7 @@ std::vector<std::string> read_template_columns(const std::filesystem::path& temp
 
 CollectedStudents collect_students(const std::vector<std::string>& template_columns,
                                    const std::vector<std::string>& required, const std::filesystem::path& data_folder,
-                                   CountingOption option, Reporter& reporter) {
+                                   CountingOption option, Reporter& reporter, const CollectionSteps& steps) {
   CollectedStudents out;
   std::vector<Table> pieces{Table(template_columns)};
   for (const auto& path : list_folder(data_folder)) {
@@ -276,7 +280,7 @@ CollectedStudents collect_students(const std::vector<std::string>& template_colu
     if (!is_workbook_file_name(name)) continue;
     const std::string file = workbook_display_name(name);
     reporter.progress("Файл: " + file);
-    collect_workbook(path, file, template_columns, required, option, out, pieces);
+    collect_workbook(path, file, template_columns, required, option, steps, out, pieces);
   }
   out.table = stack(pieces);
   return out;
@@ -322,73 +326,84 @@ void add_programme_columns(Table& table) {
   table.append_column("Наименование_ОП", std::move(titles));
 }
 
+void write_indicator_report(const Table& table, const std::filesystem::path& output_folder, std::string_view) {
+  create_report_zolk(table, report_zolk_slices(), output_folder);
+}
+
+void run_student_report(const ReportRunOptions& run, const std::filesystem::path& template_path,
+                        const std::filesystem::path& data_folder, std::string_view egisso_params_path,
+                        const std::filesystem::path& output_folder, int counting_option, DateTime reference_date,
+                        Reporter& reporter) {
+  const auto& required = run.required_columns;
+  const auto template_columns = read_template_columns(template_path, required);
+  if (run.on_template) run.on_template(template_columns);
+  CollectedStudents collected = collect_students(template_columns, required, data_folder,
+                                                 static_cast<CountingOption>(counting_option), reporter,
+                                                 run.collection);
+  Table& table = collected.table;
+
+  const std::string stamp = current_time();
+  if (table.empty()) {
+    export_plain(collected.errors.table(), output_folder / to_path(run_stamped("Ошибки от ", stamp)));
+    throw NotGoodSheet();
+  }
+  move_column_to(table, "Файл", 0);
+  move_column_to(table, "Группа", 1);
+  fill_empty(table, Cell(kNoStatus));
+  normalize_report_dates(table);
+  add_snils_layouts(table);
+  add_programme_columns(table);
+
+  auto aged = ages::proccessing_date(reference_date, "Дата_рождения", std::move(table), output_folder, reporter);
+  if (!aged) return;
+  table = std::move(*aged);
+  names::declension_fio_by_case(table);
+  write_counting_summaries(table, output_folder, stamp);
+  if (run.report_step) run.report_step(table, output_folder, stamp);
+  const ErrorTable egisso_problems =
+      egisso::create_egisso_files(table, egisso_params_path, output_folder, stamp, reporter);
+
+  {
+    collected.errors.table() = stack({collected.errors.table(), egisso_problems.table()});
+    SheetMap errors;
+    errors.set("Ошибки", collected.errors.table());
+    write_df_to_excel(errors, false).save(output_folder / to_path(run_stamped(run.error_file_prefix, stamp)));
+  }
+  if (run.after_error_file) run.after_error_file(table, output_folder, stamp);
+  const ListValues list_values = write_list_summaries(table, output_folder, stamp);
+  {
+    SheetMap general;
+    general.set("Общий список", table);
+    auto workbook = write_df_to_excel(general, false);
+    del_sheet(workbook, {"Sheet", "Sheet1", "Для подсчета"});
+    workbook.save(output_folder / to_path(run_stamped("Общий файл от ", stamp)));
+  }
+  replace_value(table, Cell(""), Cell(kNoStatus));
+  check_error_in_pers_data(table, output_folder, stamp);
+  table.rename_column("Пол", "Статус_Пол");
+  write_status_summaries(table, output_folder, stamp);
+  OverviewInput overview;
+  overview.study_groups = static_cast<std::size_t>(collected.study_groups);
+  overview.counting_option = counting_option;
+  overview.list_values = &list_values;
+  overview.variant = run.overview;
+  write_status_overview(table, overview, output_folder, stamp);
+  write_column_summary(table, output_folder, stamp);
+
+  if (!collected.errors.empty()) reporter.warning("Обнаружены ошибки в файлах с данными.\nПроверьте файл Ошибки в файле");
+  reporter.info("Данные успешно обработаны");
+}
+
 void create_social_report(const std::filesystem::path& template_path, const std::filesystem::path& data_folder,
                           std::string_view egisso_params_path, const std::filesystem::path& output_folder,
                           int counting_option, DateTime reference_date, Reporter& reporter) {
   set_rus_locale();
   try {
-    const auto& required = required_report_columns();
-    const auto template_columns = read_template_columns(template_path, required);
-    CollectedStudents collected = collect_students(template_columns, required, data_folder,
-                                                   static_cast<CountingOption>(counting_option), reporter);
-    Table& table = collected.table;
-
-    const std::string stamp = current_time();
-    if (table.empty()) {
-      export_plain(collected.errors.table(), output_folder / to_path(run_stamped("Ошибки от ", stamp)));
-      throw NotGoodSheet();
-    }
-    move_column_to(table, "Файл", 0);
-    move_column_to(table, "Группа", 1);
-    fill_empty(table, Cell(kNoStatus));
-    normalize_report_dates(table);
-    add_snils_layouts(table);
-    add_programme_columns(table);
-
-    auto aged = ages::proccessing_date(reference_date, "Дата_рождения", std::move(table), output_folder, reporter);
-    if (!aged) return;
-    table = std::move(*aged);
-    names::declension_fio_by_case(table);
-    write_counting_summaries(table, output_folder, stamp);
-    create_report_zolk(table, report_zolk_slices(), output_folder);
-    const ErrorTable egisso_problems =
-        egisso::create_egisso_files(table, egisso_params_path, output_folder, stamp, reporter);
-
-    {
-      collected.errors.table() = stack({collected.errors.table(), egisso_problems.table()});
-      SheetMap errors;
-      errors.set("Ошибки", collected.errors.table());
-      write_df_to_excel(errors, false).save(output_folder / to_path(run_stamped("Ошибки в файлах от ", stamp)));
-    }
-    const ListValues list_values = write_list_summaries(table, output_folder, stamp);
-    {
-      SheetMap general;
-      general.set("Общий список", table);
-      auto workbook = write_df_to_excel(general, false);
-      del_sheet(workbook, {"Sheet", "Sheet1", "Для подсчета"});
-      workbook.save(output_folder / to_path(run_stamped("Общий файл от ", stamp)));
-    }
-    replace_value(table, Cell(""), Cell(kNoStatus));
-    check_error_in_pers_data(table, output_folder, stamp);
-    table.rename_column("Пол", "Статус_Пол");
-    write_status_summaries(table, output_folder, stamp);
-    OverviewInput overview;
-    overview.study_groups = static_cast<std::size_t>(collected.study_groups);
-    overview.counting_option = counting_option;
-    overview.list_values = &list_values;
-    write_status_overview(table, overview, output_folder, stamp);
-    write_column_summary(table, output_folder, stamp);
-
-    if (!collected.errors.empty()) reporter.warning("Обнаружены ошибки в файлах с данными.\nПроверьте файл Ошибки в файле");
-    reporter.info("Данные успешно обработаны");
-  } catch (const NotColumn& e) {
-    reporter.error(std::string(report_messages::kTemplateColumns) + e.what());
-  } catch (const NotGoodSheet&) {
-    reporter.error(report_messages::kNoGoodSheet);
-  } catch (const BadEtalonFile&) {
-    reporter.error(report_messages::kBadTemplate);
+    const ReportRunOptions standard;
+    run_student_report(standard, template_path, data_folder, egisso_params_path, output_folder, counting_option,
+                       reference_date, reporter);
   } catch (...) {
-    report_messages::report_unexpected(reporter, "create_social_passport");
+    report_messages::report_run_failure(reporter, report_messages::kStandardRun);
   }
 }
 

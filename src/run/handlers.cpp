@@ -5,6 +5,7 @@
 #include "run/birth_dates_tab.h"
 #include "run/documents_tab.h"
 #include "run/egisso_files_tab.h"
+#include "run/local_report_tab.h"
 #include "run/prepare_list_tab.h"
 #include "run/expired_docs_tab.h"
 #include "run/merge_report_tab.h"
@@ -20,6 +21,7 @@ namespace {
 // One line per tab whose operation exists: {tab key, handler}.
 constexpr std::pair<std::string_view, TabHandler> kHandlers[] = {
     {"social_report", processing_social_report},
+    {"local_report", processing_local_report},
     {"generate_docs", processing_generate_docs},
     {"egisso_files", processing_fix_files_egisso},
     {"birth_dates", processing_birth_dates},
