@@ -5,11 +5,11 @@
 #include <fstream>
 #include <iterator>
 #include <mutex>
-#include <unistd.h>
 
 #include <fmt/format.h>
 
 #include "base/errors.h"
+#include "base/executable_path.h"
 #include "base/utf8.h"
 
 namespace tarvena {
@@ -18,15 +18,9 @@ namespace {
 std::mutex g_resource_mutex;
 std::filesystem::path g_resource_folder;
 
-std::filesystem::path executable_folder() {
-  std::error_code ec;
-  auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-  return ec ? std::filesystem::path() : exe.parent_path();
-}
-
 std::filesystem::path detect_resource_folder() {
   // Installed: <prefix>/bin/tarvena with <prefix>/share/tarvena; build tree: build/resources.
-  const auto exe_dir = executable_folder();
+  const auto exe_dir = executable_path().parent_path();
   for (const auto& candidate : {exe_dir / ".." / "share" / "tarvena", exe_dir / "resources"}) {
     std::error_code ec;
     if (std::filesystem::exists(candidate / "logo.png", ec)) return candidate;

@@ -1,10 +1,8 @@
 #include "base/prefault.h"
 
-#include <sys/mman.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cstdint>
+
+#include "base/memory_pages.h"
 
 namespace tarvena {
 
@@ -40,22 +38,15 @@ void Prefaulter::run() {
 
 // Faults in rows [first_row, end_row) of every array; false when the system cannot.
 bool Prefaulter::fault_in(std::size_t first_row, std::size_t end_row) const {
-#ifdef MADV_POPULATE_WRITE
-  static const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
   for (const Array& array : arrays_) {
     const std::size_t end = std::min(end_row, array.rows);
     if (first_row >= end) continue;
-    const auto base = reinterpret_cast<std::uintptr_t>(array.begin);
-    // Whole pages that hold these rows; populating for writing never changes contents, so
-    // a page shared with the array's neighbours in memory is harmless.
-    const std::uintptr_t from = (base + first_row * array.row_bytes) / page * page;
-    const std::uintptr_t to = base + end * array.row_bytes;
-    if (madvise(reinterpret_cast<void*>(from), to - from, MADV_POPULATE_WRITE) != 0) return false;
+    // Populating for writing never changes contents, so a page shared with the array's
+    // neighbours in memory is harmless.
+    const auto* from = static_cast<const unsigned char*>(array.begin) + first_row * array.row_bytes;
+    if (!populate_pages_for_writing(from, (end - first_row) * array.row_bytes)) return false;
   }
   return true;
-#else
-  return false;
-#endif
 }
 
 }  // namespace tarvena

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "base/log.h"
+#include "base/version.h"
 #include "cli/cli.h"
 #include "run/conventions.h"
 
@@ -14,7 +15,7 @@ std::vector<Registrar>& registry();
 int main(int argc, char** argv) {
   using namespace tarvena;
   log::configure();
-  CLI::App app{"Тарвена Отчеты ver 2.5: обработка отчетности ПОО из командной строки", "tarvena-cli"};
+  CLI::App app{"Тарвена Отчеты ver " TARVENA_VERSION ": обработка отчетности ПОО из командной строки", "tarvena-cli"};
   app.require_subcommand(1);
   cli::Context context;
   for (const auto& registrar : cli::registry()) registrar(app, context);

@@ -1,24 +1,21 @@
 #include "documents/doc_run.h"
 
-#include <stdlib.h>
-
 #include <fmt/format.h>
 
 #include <cerrno>
 #include <cstring>
 
 #include "base/paths.h"
+#include "base/temporary_folder.h"
 #include "docx/library.h"
 #include "documents/names.h"
 
 namespace tarvena::documents {
 
 TemporaryFolder::TemporaryFolder() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "tarvena-docs-XXXXXX").string();
-  if (mkdtemp(pattern.data()) == nullptr) {
-    throw FileError(fmt::format("Не удалось создать временную папку: {}", std::strerror(errno)));
-  }
-  path_ = pattern;
+  std::error_code ec;
+  path_ = make_temporary_folder("tarvena-docs-", ec);
+  if (ec) throw FileError(fmt::format("Не удалось создать временную папку: {}", ec.message()));
 }
 
 TemporaryFolder::~TemporaryFolder() {

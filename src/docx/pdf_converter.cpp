@@ -1,11 +1,5 @@
 #include "docx/pdf_converter.h"
 
-#include <fcntl.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <fmt/format.h>
 
 #include <algorithm>
@@ -18,8 +12,8 @@
 
 #include "base/errors.h"
 #include "base/paths.h"
-
-extern char** environ;
+#include "base/process.h"
+#include "base/temporary_folder.h"
 
 namespace tarvena::docx {
 
@@ -42,11 +36,10 @@ std::string file_url(const std::filesystem::path& path) {
 }
 
 std::filesystem::path make_work_folder() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "tarvena-pdf-XXXXXX").string();
-  if (mkdtemp(pattern.data()) == nullptr) {
-    throw ConversionError(fmt::format("Не удалось создать временную папку для PDF: {}", std::strerror(errno)));
-  }
-  return pattern;
+  std::error_code ec;
+  auto folder = make_temporary_folder("tarvena-pdf-", ec);
+  if (ec) throw ConversionError(fmt::format("Не удалось создать временную папку для PDF: {}", ec.message()));
+  return folder;
 }
 
 // Moves a file, copying it where the two folders lie on different file systems.
@@ -83,8 +76,7 @@ std::optional<std::filesystem::path> find_office_program() {
       const std::string_view folder = rest.substr(0, colon);
       if (!folder.empty()) {
         const auto candidate = std::filesystem::path(std::string(folder)) / name;
-        std::error_code ec;
-        if (std::filesystem::is_regular_file(candidate, ec) && ::access(candidate.c_str(), X_OK) == 0) return candidate;
+        if (is_executable_file(candidate)) return candidate;
       }
       if (colon == std::string_view::npos) break;
       rest = rest.substr(colon + 1);
@@ -215,45 +207,20 @@ std::vector<Conversion> PdfConverter::convert_once(const std::filesystem::path& 
 
 void PdfConverter::run(const std::vector<std::string>& arguments, std::chrono::seconds limit,
                        const std::filesystem::path& log) {
-  std::vector<char*> argv;
-  for (const auto& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
-  argv.push_back(nullptr);
-
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
-  posix_spawnattr_t attributes;
-  posix_spawnattr_init(&attributes);
-  // A group of its own, so that a conversion that hangs can be stopped with its children.
-  posix_spawnattr_setpgroup(&attributes, 0);
-  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
-
-  pid_t pid = 0;
-  const int status = posix_spawn(&pid, program_.c_str(), &actions, &attributes, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  posix_spawnattr_destroy(&attributes);
-  if (status != 0) {
-    throw ConversionError(fmt::format("Не удалось запустить {}: {}", to_utf8(program_), std::strerror(status)));
-  }
-
-  const auto deadline = std::chrono::steady_clock::now() + limit;
-  int wait_status = 0;
-  while (true) {
-    const pid_t done = waitpid(pid, &wait_status, WNOHANG);
-    if (done == pid) break;
-    if (done < 0 && errno != EINTR) throw ConversionError("Потерян процесс преобразования в PDF");
-    if (std::chrono::steady_clock::now() > deadline) {
-      kill(-pid, SIGKILL);
-      waitpid(pid, &wait_status, 0);
+  const ProcessResult result = run_process(program_, arguments, log, limit);
+  switch (result.outcome) {
+    case ProcessOutcome::Succeeded:
+      return;
+    case ProcessOutcome::NotStarted:
+      throw ConversionError(fmt::format("Не удалось запустить {}: {}", to_utf8(program_), result.start_error));
+    case ProcessOutcome::Lost:
+      throw ConversionError("Потерян процесс преобразования в PDF");
+    case ProcessOutcome::TimedOut:
       throw ConversionError("Преобразование в PDF не завершилось за отведённое время");
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    case ProcessOutcome::Failed:
+      break;
   }
-  if (!WIFEXITED(wait_status) || WEXITSTATUS(wait_status) != 0) {
-    throw ConversionError(fmt::format("Программа преобразования в PDF завершилась с ошибкой\n{}", log_tail(log)));
-  }
+  throw ConversionError(fmt::format("Программа преобразования в PDF завершилась с ошибкой\n{}", log_tail(log)));
 }
 
 }  // namespace tarvena::docx

@@ -10,6 +10,7 @@
 
 #include "base/paths.h"
 #include "base/utf8.h"
+#include "base/version.h"
 #include "shell/look.h"
 
 namespace tarvena::shell {
@@ -37,7 +38,7 @@ QPlainTextEdit* text_area(const QString& text, int columns, int lines, QWidget* 
 QString about_text(const QString& contacts) {
   QStringList lines = {
       QString::fromUtf8("Тарвена - Программа для обработки отчетности ПОО"),
-      QString::fromUtf8("Версия 2.5"),
+      QString::fromUtf8("Версия ") + qstr(kVersion),
       QString::fromUtf8("Программа распространяется по лицензии GNU GPL версии 3 (см. кнопку «Лицензия»)"),
   };
   if (!contacts.isEmpty()) lines << contacts;

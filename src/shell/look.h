@@ -7,6 +7,8 @@
 
 #include <string_view>
 
+#include "base/version.h"
+
 class QFrame;
 class QLabel;
 class QWidget;
@@ -15,7 +17,7 @@ namespace tarvena::shell {
 
 inline QString qstr(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 
-inline constexpr std::string_view kWindowTitle = "Тарвена Отчеты ver 2.5";
+inline constexpr std::string_view kWindowTitle = "Тарвена Отчеты ver " TARVENA_VERSION;
 
 // "Arial Bold" at the given point size (bold also where the family falls back to another).
 QFont button_font(int point_size);
