@@ -5,6 +5,7 @@
 #include "run/documents_tab.h"
 #include "run/egisso_files_tab.h"
 #include "run/girvu_files_tab.h"
+#include "run/reconciliation_tab.h"
 #include "run/social_report_tab.h"
 
 namespace tarvena::run {
@@ -15,6 +16,7 @@ constexpr std::pair<std::string_view, TabHandler> kHandlers[] = {
     {"social_report", processing_social_report},
     {"generate_docs", processing_generate_docs},
     {"egisso_files", processing_fix_files_egisso},
+    {"egisso_reconciliation", processing_final_checking_egisso},
     {"girvu_files", processing_fix_files_girvu},
 };
 
