@@ -6,6 +6,8 @@
 //
 // Usage: bench_egisso_reconcile [files] [multipliers…]   (defaults: 20 1 2 4)
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
@@ -52,7 +54,7 @@ Table make_sheet(std::mt19937& rng, int rows) {
     std::vector<Cell> row;
     if (!previous.empty() && rng() % 8 == 0) {
       row = previous;  // recorded twice
-      if (rng() % 2 == 0) row[13] = Cell::of_real(row[13].as_number() + 100);  // or with another amount
+      if (rng() % 2 == 0 && row[13].is_number()) row[13] = Cell::of_real(row[13].as_number() + 100);  // another amount
     } else {
       const int measure = static_cast<int>(rng() % 3);
       const int month = 1 + static_cast<int>(rng() % 12);
@@ -101,7 +103,14 @@ void whole_run(int files, int multiplier) {
   const auto root = std::filesystem::temp_directory_path() / "tarvena-bench-egisso-reconcile";
   std::filesystem::remove_all(root);
   std::filesystem::create_directories(root / "out");
-  make_workbooks(files, rows, root / "data");
+  // Generated in a child process, so that the peak memory below is the run's own.
+  const pid_t child = fork();
+  if (child == 0) {
+    make_workbooks(files, rows, root / "data");
+    std::_Exit(0);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
   const double before = peak_mb();
 
   FixedClockScope clock(DateTime::from_parts({2025, 1, 15, 10, 0, 0}));
@@ -120,7 +129,7 @@ void whole_run(int files, int multiplier) {
   std::printf("  total: %.2f s, %.0f rows/s (processor time %.2f s, %.0f rows/s)\n", all, total_rows / all, cpu,
               total_rows / cpu);
   std::printf("  reading %.2f s, writing %.2f s, sheet work %.2f s\n", read, write, all - read - write);
-  std::printf("  peak memory so far: %.1f MB (%.1f MB before the run)\n", peak_mb(), before);
+  std::printf("  peak memory of the process so far: %.1f MB (%.1f MB before this run)\n", peak_mb(), before);
   std::filesystem::remove_all(root);
 }
 
@@ -145,12 +154,13 @@ void sheet_work(int multiplier) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  std::setvbuf(stdout, nullptr, _IOLBF, 0);  // figures appear as they are measured
   const int files = argc > 1 ? std::atoi(argv[1]) : 20;
   std::vector<int> multipliers;
   for (int i = 2; i < argc; ++i) multipliers.push_back(std::atoi(argv[i]));
   if (multipliers.empty()) multipliers = {1, 2, 4};
+  for (const int m : multipliers) whole_run(files, m);
   std::printf("per-sheet work alone (fill, rules, duplicate and manual-check search, SNILS, sums):\n");
   for (const int m : multipliers) sheet_work(m);
-  for (const int m : multipliers) whole_run(files, m);
   return 0;
 }

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <functional>
+#include <memory>
 #include <unordered_map>
 
 #include "registers/check_workbooks.h"
@@ -62,16 +63,16 @@ std::size_t hash_cell(const Cell& cell) {
 }
 
 // Rows compared by some of their columns: the hash and the equality of a hash map whose keys
-// are row numbers, so that no key is copied.
+// are row numbers, so that no key is copied. The hashes are computed once, column by column,
+// so that the map's look-ups and rehashing read one number per row instead of cells spread
+// over several columns.
 struct RowKey {
   std::vector<const std::vector<Cell>*> columns;
+  std::shared_ptr<const std::vector<std::size_t>> hashes;
 
-  std::size_t operator()(std::size_t row) const {
-    std::size_t h = 0;
-    for (const auto* column : columns) h = h * 1000003u ^ hash_cell((*column)[row]);
-    return h;
-  }
+  std::size_t operator()(std::size_t row) const { return (*hashes)[row]; }
   bool operator()(std::size_t a, std::size_t b) const {
+    if ((*hashes)[a] != (*hashes)[b]) return false;
     for (const auto* column : columns) {
       if (!((*column)[a] == (*column)[b])) return false;
     }
@@ -83,7 +84,13 @@ using RowCounts = std::unordered_map<std::size_t, std::size_t, RowKey, RowKey>;
 
 RowKey row_key(const Table& table, std::initializer_list<std::string_view> names) {
   RowKey key;
-  for (const auto name : names) key.columns.push_back(&table.cells(name));
+  auto hashes = std::make_shared<std::vector<std::size_t>>(table.row_count(), 0);
+  for (const auto name : names) {
+    const std::vector<Cell>& cells = table.cells(name);
+    key.columns.push_back(&cells);
+    for (std::size_t r = 0; r < cells.size(); ++r) (*hashes)[r] = (*hashes)[r] * 1000003u ^ hash_cell(cells[r]);
+  }
+  key.hashes = std::move(hashes);
   return key;
 }
 
