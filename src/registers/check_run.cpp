@@ -94,6 +94,20 @@ void append_to_summary(Table& summary, const Table& table, const std::string& na
   }
 }
 
+bool is_blank(const Cell& cell) { return cell.is_empty() || (cell.is_text() && cell.as_text().empty()); }
+
+// The parts joined by spaces; empty when any part is empty.
+Cell joined_cell(const Table& summary, std::size_t row, const std::vector<std::size_t>& parts) {
+  std::string out;
+  for (std::size_t i = 0; i < parts.size(); ++i) {
+    const Cell& part = summary.at(row, parts[i]);
+    if (is_blank(part)) return Cell();
+    if (i > 0) out += ' ';
+    out += part.to_text();
+  }
+  return Cell(std::move(out));
+}
+
 // The longest name a file may take so that "Базовые ошибки {name}.xlsx" fits a file name.
 std::size_t name_budget() { return 255 - std::string(kErrorsPrefix).size() - kXlsx.size(); }
 
@@ -154,6 +168,15 @@ void run_file_check(const FileCheck& check, const fs::path& source, const fs::pa
        output / to_path("Критические ошибки " + stamp + std::string(kXlsx)));
   check.write_summaries(summary, output, stamp);
   reporter.info(kRunDone);
+}
+
+std::vector<Cell> joined_column(const Table& summary, const std::vector<std::string_view>& names) {
+  std::vector<std::size_t> parts;
+  for (const auto name : names) parts.push_back(summary.column_index(name));
+  std::vector<Cell> cells;
+  cells.reserve(summary.row_count());
+  for (std::size_t r = 0; r < summary.row_count(); ++r) cells.push_back(joined_cell(summary, r, parts));
+  return cells;
 }
 
 void report_check_failure(Reporter& reporter) {

@@ -72,6 +72,10 @@ class CriticalErrors {
 void run_file_check(const FileCheck& check, const std::filesystem::path& source, const std::filesystem::path& output,
                     Reporter& reporter);
 
+// The named columns of a summary joined row by row with one space between them ("ФИО",
+// "Паспорт", …); a row where any part is empty gets an empty cell.
+std::vector<Cell> joined_column(const Table& summary, const std::vector<std::string_view>& names);
+
 // Call inside a catch block: a result file open in another program gives "Закройте все
 // файлы…", a missing file or folder or a path too long gives the path message; anything
 // else is thrown on, to the handler's last-resort message and failure record.

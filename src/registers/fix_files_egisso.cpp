@@ -13,29 +13,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-bool is_blank(const Cell& cell) { return cell.is_empty() || (cell.is_text() && cell.as_text().empty()); }
-
-// The parts joined by spaces; empty when any part is empty.
-Cell composite(const Table& summary, std::size_t row, const std::vector<std::size_t>& parts) {
-  std::string out;
-  for (std::size_t i = 0; i < parts.size(); ++i) {
-    const Cell& part = summary.at(row, parts[i]);
-    if (is_blank(part)) return Cell();
-    if (i > 0) out += ' ';
-    out += part.to_text();
-  }
-  return Cell(std::move(out));
-}
-
-std::vector<Cell> composite_column(const Table& summary, const std::vector<std::string_view>& names) {
-  std::vector<std::size_t> parts;
-  for (const auto name : names) parts.push_back(summary.column_index(name));
-  std::vector<Cell> cells;
-  cells.reserve(summary.row_count());
-  for (std::size_t r = 0; r < summary.row_count(); ++r) cells.push_back(composite(summary, r, parts));
-  return cells;
-}
-
 // The six composite columns of the count table; the duplicates workbook tests these.
 const std::vector<std::string>& duplicate_columns() {
   static const std::vector<std::string> columns = {"ФИО получателя", "ФИО причины",        "СНИЛС получателя",
@@ -85,12 +62,12 @@ void insert_lmsz_names(Table& summary, const LmszRegister& lmsz) {
 Table egisso_count_table(const Table& summary) {
   Table counts;
   counts.append_column("ФИО получателя",
-                       composite_column(summary, {"FamilyName_recip", "Name_recip", "Patronymic_recip"}));
-  counts.append_column("ФИО причины", composite_column(summary, {"FamilyName_reason", "Name_reason", "Patronymic_reason"}));
+                       joined_column(summary, {"FamilyName_recip", "Name_recip", "Patronymic_recip"}));
+  counts.append_column("ФИО причины", joined_column(summary, {"FamilyName_reason", "Name_reason", "Patronymic_reason"}));
   counts.append_column("СНИЛС получателя", summary.cells("SNILS_recip"));
   counts.append_column("СНИЛС причины", summary.cells("SNILS_reason"));
-  counts.append_column("Документ получателя", composite_column(summary, {"doc_Series_recip", "doc_Number_recip"}));
-  counts.append_column("Документ причины", composite_column(summary, {"doc_Series_reason", "doc_Number_reason"}));
+  counts.append_column("Документ получателя", joined_column(summary, {"doc_Series_recip", "doc_Number_recip"}));
+  counts.append_column("Документ причины", joined_column(summary, {"doc_Series_reason", "doc_Number_reason"}));
   counts.append_column("Тип документа по", summary.cells("doctype_recip"));
   counts.append_column("Тип документа пр", summary.cells("doctype_reason"));
   for (const std::string_view copied : {kSummaryFileColumn, kMeasureNameColumn, kCategoryNameColumn}) {

@@ -9,6 +9,8 @@
 #include "run/prepare_list_tab.h"
 #include "run/expired_docs_tab.h"
 #include "run/merge_report_tab.h"
+#include "run/girvu_files_tab.h"
+#include "run/reconciliation_tab.h"
 #include "run/social_report_tab.h"
 #include "run/structuring_tab.h"
 #include "run/diff_tables_tab.h"
@@ -32,6 +34,8 @@ constexpr std::pair<std::string_view, TabHandler> kHandlers[] = {
     {"split_table", processing_split_table},
     {"diff_tables", processing_find_diffrence},
     {"join_tables", processing_merging_two_tables},
+    {"egisso_reconciliation", processing_final_checking_egisso},
+    {"girvu_files", processing_fix_files_girvu},
 };
 
 }  // namespace

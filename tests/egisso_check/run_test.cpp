@@ -229,8 +229,9 @@ TEST(EgissoRunChecks, FailuresThatEndTheRunBeforeAnythingIsWritten) {
        "Выберите папку с файлами и папку куда будет генерироваться результат"},
       {"no output chosen", [](Folders&, run::TabInput& in) { in.selections.erase("out_folder"); },
        "Выберите папку с файлами и папку куда будет генерироваться результат"},
+      // An empty path counts as a selection never made.
       {"register dialog cancelled", [](Folders&, run::TabInput& in) { in.selections["register"] = ""; },
-       "Слишком длинный путь. Выберите в качестве конечной папку в корне диска или на рабочем столе"},
+       "Выберите папку с файлами и папку куда будет генерироваться результат"},
       {"source folder gone", [](Folders& f, run::TabInput&) { fs::remove_all(f.source); },
        "Слишком длинный путь. Выберите в качестве конечной папку в корне диска или на рабочем столе"},
       {"only lock files and old workbooks",
