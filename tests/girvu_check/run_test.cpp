@@ -126,7 +126,8 @@ TEST_F(GirvuRun, PerFileErrorsAreNamedByShortNames) {
 
   const Table processed = read_back(f.output / "Группа 1" / "Обработанный Группа 1.xlsx", "Данные");
   EXPECT_EQ(processed.column_names(), girvu_column_names());
-  EXPECT_EQ(texts_of(processed, 3), (std::vector<std::string>{"1", texts_of(processed, 3)[1], "1", texts_of(processed, 3)[3]}));
+  const std::string gender_error = "Ошибка: 3 неправильное значение";
+  EXPECT_EQ(texts_of(processed, 3), (std::vector<std::string>{"1", gender_error, "1", gender_error}));
   EXPECT_EQ(processed.at(2, 0), Cell("Петров"));
   EXPECT_EQ(processed.at(1, std::string(kGirvuCodeColumn)), Cell("23.01.03"));
   EXPECT_EQ(processed.at(0, "Номер курса"), Cell::of_int(2));
