@@ -11,6 +11,7 @@
 
 #include "base/errors.h"
 #include "xlsx/write_styles.h"
+#include "xlsx/xml_names.h"
 
 namespace tarvena::xlsx {
 
@@ -28,34 +29,6 @@ enum List { NumFmts, Fonts, Fills, Borders, CellStyleXfs, CellXfs, kListCount };
 constexpr std::array<std::string_view, kListCount> kListNames = {"numFmts", "fonts", "fills",
                                                                  "borders", "cellStyleXfs", "cellXfs"};
 constexpr std::array<std::string_view, 5> kLaterElements = {"cellStyles", "dxfs", "tableStyles", "colors", "extLst"};
-
-std::string_view local_name_of(const char* name) {
-  std::string_view s(name);
-  const auto colon = s.find(':');
-  return colon == std::string_view::npos ? s : s.substr(colon + 1);
-}
-
-std::string prefix_of(const char* name) {
-  std::string_view s(name);
-  const auto colon = s.find(':');
-  return colon == std::string_view::npos ? std::string() : std::string(s.substr(0, colon + 1));
-}
-
-pugi::xml_node child_named(pugi::xml_node parent, std::string_view local) {
-  for (pugi::xml_node child : parent.children()) {
-    if (child.type() == pugi::node_element && local_name_of(child.name()) == local) return child;
-  }
-  return {};
-}
-
-std::vector<pugi::xml_node> elements_of(pugi::xml_node list, std::string_view local) {
-  std::vector<pugi::xml_node> out;
-  if (!list) return out;
-  for (pugi::xml_node child : list.children()) {
-    if (child.type() == pugi::node_element && local_name_of(child.name()) == local) out.push_back(child);
-  }
-  return out;
-}
 
 std::optional<std::uint32_t> unsigned_attribute(pugi::xml_node node, const char* name) {
   const pugi::xml_attribute attribute = node.attribute(name);
@@ -173,7 +146,7 @@ StyleTable::StyleTable(std::string_view xml) : impl_(std::make_unique<Impl>()) {
                                                                           "border", "xf", "xf"};
   for (int which = 0; which < kListCount; ++which) {
     t.lists[which] = child_named(root, kListNames[which]);
-    const auto entries = elements_of(t.lists[which], kEntryNames[which]);
+    const auto entries = children_named(t.lists[which], kEntryNames[which]);
     t.counts[which] = static_cast<std::uint32_t>(entries.size());
     if (which == NumFmts) {
       for (pugi::xml_node format : entries) {
@@ -273,13 +246,13 @@ StyleSource::StyleSource(StyleTable& target, std::string_view xml) : impl_(std::
   Impl& s = *impl_;
   parse_styles(s.doc, xml);
   const pugi::xml_node root = s.doc.document_element();
-  for (pugi::xml_node format : elements_of(child_named(root, "numFmts"), "numFmt")) {
+  for (pugi::xml_node format : children_named(child_named(root, "numFmts"), "numFmt")) {
     if (const auto id = unsigned_attribute(format, "numFmtId")) s.format_codes[*id] = format.attribute("formatCode").value();
   }
-  s.entries[Fonts] = elements_of(child_named(root, "fonts"), "font");
-  s.entries[Fills] = elements_of(child_named(root, "fills"), "fill");
-  s.entries[Borders] = elements_of(child_named(root, "borders"), "border");
-  s.entries[CellXfs] = elements_of(child_named(root, "cellXfs"), "xf");
+  s.entries[Fonts] = children_named(child_named(root, "fonts"), "font");
+  s.entries[Fills] = children_named(child_named(root, "fills"), "fill");
+  s.entries[Borders] = children_named(child_named(root, "borders"), "border");
+  s.entries[CellXfs] = children_named(child_named(root, "cellXfs"), "xf");
   for (int which = 0; which < kListCount; ++which) s.mapped[which].resize(s.entries[which].size());
 }
 
