@@ -1,6 +1,7 @@
 // Documents from a template: a one-page template with ten placeholders rendered N times to
-// .docx files, then converted to PDF by one converter start for all files, and by one start
-// per file on a smaller count (extrapolated).
+// .docx files, then converted to PDF in batched starts with one office program at a time and
+// with one per core (the same files, in the same run), and by one start per file on a
+// smaller count (extrapolated).
 //
 // bench_documents [documents=1000] [pdf_batch=documents] [pdf_single=20]
 #include <fmt/format.h>
@@ -74,12 +75,18 @@ int main(int argc, char** argv) {
   }
   if (pdf_batch > 0) {
     const std::vector<Conversion> batch(files.begin(), files.begin() + std::min(pdf_batch, files.size()));
-    start = Clock::now();
-    tarvena::docx::PdfConverter converter;
-    converter.convert(batch);
-    const double pdf_seconds = seconds_since(start);
-    fmt::print("pdf, one converter start for all: {} documents in {:.1f} s, {:.1f} documents/s\n", batch.size(),
-               pdf_seconds, batch.size() / pdf_seconds);
+    double one_instance = 0;
+    for (const std::size_t instances : {std::size_t{1}, std::size_t{0}}) {
+      tarvena::docx::PdfConverter converter;
+      if (instances != 0) converter.set_instances(instances);
+      start = Clock::now();
+      converter.convert(batch);
+      const double pdf_seconds = seconds_since(start);
+      if (instances == 1) one_instance = pdf_seconds;
+      fmt::print("pdf, batched starts, {} office program(s) at once: {} documents in {:.1f} s, {:.2f} documents/s{}\n",
+                 converter.instances(), batch.size(), pdf_seconds, batch.size() / pdf_seconds,
+                 instances == 0 ? fmt::format(" ({:.2f}x one program)", one_instance / pdf_seconds) : std::string());
+    }
   }
   if (pdf_single > 0) {
     const std::size_t count = std::min(pdf_single, files.size());
