@@ -111,10 +111,11 @@ void PdfConverter::set_instances(std::size_t instances) { instances_ = std::max<
 
 void PdfConverter::convert(const std::vector<Conversion>& files) {
   if (files.empty()) return;
-  // Batches of equal size, as many as the instances (more when kFilesPerStart is exceeded),
-  // so that every office program gets a share and none starts for nothing.
+  // Batches of equal size, the same number for every instance (more than one each when
+  // kFilesPerStart would be exceeded), so that the office programs finish together.
   const std::size_t workers = std::min(instances_, files.size());
-  const std::size_t batch_size = std::min(kFilesPerStart, (files.size() + workers - 1) / workers);
+  const std::size_t batches_each = (files.size() + workers * kFilesPerStart - 1) / (workers * kFilesPerStart);
+  const std::size_t batch_size = (files.size() + workers * batches_each - 1) / (workers * batches_each);
   std::vector<std::vector<Conversion>> batches;
   for (std::size_t first = 0; first < files.size(); first += batch_size) {
     batches.emplace_back(files.begin() + static_cast<long>(first),
