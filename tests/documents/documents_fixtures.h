@@ -31,15 +31,6 @@ inline void write_template(const std::filesystem::path& file, const std::vector<
   docx::build_document(body).save(file);
 }
 
-// Every file below a folder, as paths relative to it, sorted.
-inline std::set<std::string> files_below(const std::filesystem::path& folder) {
-  std::set<std::string> out;
-  for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
-    if (entry.is_regular_file()) out.insert(to_utf8(std::filesystem::relative(entry.path(), folder)));
-  }
-  return out;
-}
-
 // The parameters of a run on the usual fixture names in `dir`.
 inline documents::GenerateDocsParams params_in(const std::filesystem::path& dir, const std::string& name_column = "ФИО") {
   documents::GenerateDocsParams params;

@@ -21,6 +21,7 @@ namespace fs = std::filesystem;
 using namespace testing_egisso;
 using testing::painted_rows;
 using testing::read_back;
+using testing::files_below;
 using testing::TempDir;
 using testing::texts_of;
 
@@ -38,14 +39,6 @@ void write_upload(const fs::path& file, const std::vector<std::map<std::string, 
   Table table = upload_table(rows);
   if (!dropped_column.empty()) table.drop_column(dropped_column);
   export_plain(table, file, "Лист1");
-}
-
-std::set<std::string> files_below(const fs::path& folder) {
-  std::set<std::string> out;
-  for (const auto& entry : fs::recursive_directory_iterator(folder)) {
-    if (entry.is_regular_file()) out.insert(to_utf8(fs::relative(entry.path(), folder)));
-  }
-  return out;
 }
 
 struct Folders {

@@ -21,20 +21,13 @@ namespace {
 namespace fs = std::filesystem;
 using namespace testing_reconcile;
 using testing::read_back;
+using testing::files_below;
 using testing::TempDir;
 using testing::texts_of;
 
 const std::string kStamp = "09_05_07";
 const std::string kA = "11111111111";
 const std::string kB = "22222222222";
-
-std::set<std::string> files_below(const fs::path& folder) {
-  std::set<std::string> out;
-  for (const auto& entry : fs::recursive_directory_iterator(folder)) {
-    if (entry.is_regular_file()) out.insert(to_utf8(fs::relative(entry.path(), folder)));
-  }
-  return out;
-}
 
 void write_workbook(const fs::path& file, const SheetMap& sheets) {
   fs::create_directories(file.parent_path());

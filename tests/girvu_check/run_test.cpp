@@ -22,6 +22,7 @@ namespace fs = std::filesystem;
 using namespace testing_girvu;
 using testing::painted_rows;
 using testing::read_back;
+using testing::files_below;
 using testing::TempDir;
 using testing::texts_of;
 
@@ -31,14 +32,6 @@ const std::string kDone = "Обработка завершена.";
 void write_file(const fs::path& file, const Table& table) {
   fs::create_directories(file.parent_path());
   export_plain(table, file, "Лист1");
-}
-
-std::set<std::string> files_below(const fs::path& folder) {
-  std::set<std::string> out;
-  for (const auto& entry : fs::recursive_directory_iterator(folder)) {
-    if (entry.is_regular_file()) out.insert(to_utf8(fs::relative(entry.path(), folder)));
-  }
-  return out;
 }
 
 struct Folders {

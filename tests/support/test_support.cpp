@@ -8,6 +8,7 @@
 #include <iterator>
 #include <random>
 
+#include "base/paths.h"
 #include "table/sheet_reading.h"
 
 namespace tarvena::testing {
@@ -61,6 +62,14 @@ std::filesystem::path fixture(const std::string& relative) { return source_dir()
 std::string read_file(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
   return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+std::set<std::string> files_below(const std::filesystem::path& folder) {
+  std::set<std::string> out;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
+    if (entry.is_regular_file()) out.insert(to_utf8(std::filesystem::relative(entry.path(), folder)));
+  }
+  return out;
 }
 
 std::vector<std::string> cell_texts(const std::vector<Cell>& cells) {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,9 @@ std::filesystem::path fixture(const std::string& relative);
 
 // Reads a whole file as bytes.
 std::string read_file(const std::filesystem::path& path);
+
+// Every file below a folder, as paths relative to it, sorted.
+std::set<std::string> files_below(const std::filesystem::path& folder);
 
 // The text forms of cells, for comparing a column with a list of expected texts.
 std::vector<std::string> cell_texts(const std::vector<Cell>& cells);
