@@ -57,10 +57,19 @@ const std::string kSheet = "<worksheet xmlns=\"" + kMain +
 
 std::vector<std::string> g_parts;
 
-void add(zip_t* archive, const char* name, std::string content) {
+// The fuzzer's part is deflated (the reader's inflate path sees it); the sound parts are
+// stored, which keeps every run quick and the stored path covered too.
+void add(zip_t* archive, const char* name, std::string content, bool fuzzed) {
   g_parts.push_back(std::move(content));
   zip_source_t* source = zip_source_buffer(archive, g_parts.back().data(), g_parts.back().size(), 0);
-  if (source && zip_file_add(archive, name, source, ZIP_FL_ENC_UTF_8) < 0) zip_source_free(source);
+  if (!source) return;
+  const zip_int64_t index = zip_file_add(archive, name, source, ZIP_FL_ENC_UTF_8);
+  if (index < 0) {
+    zip_source_free(source);
+    return;
+  }
+  zip_set_file_compression(archive, static_cast<zip_uint64_t>(index), fuzzed ? ZIP_CM_DEFLATE : ZIP_CM_STORE,
+                           fuzzed ? 1 : 0);
 }
 
 // A sound package with one part replaced by the fuzzer's bytes.
@@ -70,13 +79,13 @@ void write_package(const std::filesystem::path& path, int replaced, const std::s
   int error = 0;
   zip_t* archive = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
   if (!archive) std::abort();
-  add(archive, "_rels/.rels", kRootRels);
-  add(archive, "xl/workbook.xml", replaced == 4 ? bytes : kWorkbook);
-  add(archive, "xl/_rels/workbook.xml.rels", kWorkbookRels);
-  add(archive, "xl/sharedStrings.xml", replaced == 2 ? bytes : kSharedStrings);
-  add(archive, "xl/styles.xml", replaced == 3 ? bytes : kStyles);
-  add(archive, "xl/worksheets/sheet1.xml", replaced == 1 ? bytes : kSheet);
-  add(archive, "xl/worksheets/sheet2.xml", replaced == 1 ? kSheet : bytes);
+  add(archive, "_rels/.rels", kRootRels, false);
+  add(archive, "xl/workbook.xml", replaced == 4 ? bytes : kWorkbook, replaced == 4);
+  add(archive, "xl/_rels/workbook.xml.rels", kWorkbookRels, false);
+  add(archive, "xl/sharedStrings.xml", replaced == 2 ? bytes : kSharedStrings, replaced == 2);
+  add(archive, "xl/styles.xml", replaced == 3 ? bytes : kStyles, replaced == 3);
+  add(archive, "xl/worksheets/sheet1.xml", replaced == 1 ? bytes : kSheet, replaced == 1);
+  add(archive, "xl/worksheets/sheet2.xml", replaced == 1 ? kSheet : bytes, replaced != 1);
   if (zip_close(archive) != 0) std::abort();
 }
 

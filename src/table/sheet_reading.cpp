@@ -173,14 +173,15 @@ class TableBuilder : public xlsx::SheetVisitor {
   // The size the sheet declares: the columns reserve room for its rows at once. Only a
   // hint (files may declare more or fewer rows than they hold), bounded so that a hostile
   // declaration reserves no more than the largest table read.
-  void dimension(const xlsx::CellRange& range) override {
+  void dimension(const xlsx::CellRange& range, std::uint64_t cells_at_most) override {
     const std::size_t rows = std::size_t{range.last_row} + 1;
     if (rows <= first_data_row_) return;
     const std::uint32_t first_col = std::max(range.first_column, first_column_);
     const std::uint32_t last_col = std::min(range.last_column, last_column_);
     if (last_col < first_col) return;
     declared_columns_ = last_col - first_column_ + 1;
-    declared_rows_ = std::min(rows - first_data_row_, kMaxTableCells / (last_col - first_col + 1));
+    reserve_limit_ = static_cast<std::size_t>(std::min<std::uint64_t>(kMaxTableCells, cells_at_most));
+    declared_rows_ = std::min(rows - first_data_row_, reserve_limit_ / (last_col - first_col + 1));
     if (!options_.header_only && declared_rows_ * declared_columns_ >= kPrefaultCells &&
         declared_columns_ <= kPrefaultMaxColumns) {
       start_prefaulting();
@@ -239,7 +240,7 @@ class TableBuilder : public xlsx::SheetVisitor {
   // Room for the declared rows in a column the declared area covers, within the bound of
   // the largest table read.
   void reserve_declared_rows(std::size_t column) {
-    if (column >= declared_columns_ || reserved_ + declared_rows_ > kMaxTableCells) return;
+    if (column >= declared_columns_ || reserved_ + declared_rows_ > reserve_limit_) return;
     columns_[column].reserve(declared_rows_);
     reserved_ += declared_rows_;
   }
@@ -345,6 +346,7 @@ class TableBuilder : public xlsx::SheetVisitor {
   std::vector<BuildColumn> columns_;
   std::size_t declared_rows_ = 0;
   std::size_t declared_columns_ = 0;
+  std::size_t reserve_limit_ = kMaxTableCells;  // cells the declared area may reserve in all
   std::size_t reserved_ = 0;
   std::size_t cells_in_use_ = 0;
   std::size_t text_bytes_ = 0;

@@ -1,5 +1,6 @@
 #include "tools/prepare_list.h"
 
+#include <future>
 #include <unordered_map>
 
 #include "base/clock.h"
@@ -166,11 +167,18 @@ std::string fitted(std::string_view prefix, const std::string& name, std::string
 void write_outputs(const Table& table, const fs::path& folder, const PrepareListOptions& options,
                    const std::vector<long long>& positions, const std::string& name, Reporter& reporter) {
   const std::string stamp = current_time();
-  std::vector<std::string> columns = table.column_names();
+  const std::vector<std::string> columns = table.column_names();
+  // The duplicates workbook repeats whole rows once per column and takes most of the time:
+  // it is written on another core while the other workbooks are written here. The table is
+  // only read from now on; leaving this function waits for it, a failure included.
+  std::future<void> duplicates;
   if (options.duplicates_per_column) {
-    registers::write_duplicates_workbook(
-        table, columns, registers::shortened_sheet_names(registers::kShortNameLength, registers::NameChars::Streaming),
-        folder, stamp);
+    duplicates = std::async(std::launch::async, [&] {
+      registers::write_duplicates_workbook(
+          table, columns,
+          registers::shortened_sheet_names(registers::kShortNameLength, registers::NameChars::Streaming), folder,
+          stamp);
+    });
   }
   if (options.mixing) registers::write_mixing_workbook(table, folder, stamp);
   registers::write_counts_workbook(table, registers::numbered_sheet_names(), folder, stamp);
@@ -195,6 +203,7 @@ void write_outputs(const Table& table, const fs::path& folder, const PrepareList
                                        errors)) {
     save_empty_workbook(folder / to_path(fitted("Ошибок ", name, ".xlsx") + ".xlsx"));
   }
+  if (duplicates.valid()) duplicates.get();
 }
 
 void run(const fs::path& workbook, const fs::path& folder, const PrepareListOptions& options, Reporter& reporter) {

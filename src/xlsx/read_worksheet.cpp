@@ -146,8 +146,8 @@ bool parse_iso_value(std::string_view s, RawCell& cell) {
 class WorksheetHandler : public SheetScanHandler {
  public:
   WorksheetHandler(ZipReader& zip, std::string_view part, const WorksheetContext& context, SheetVisitor& visitor,
-                   SheetScanner& reader)
-      : zip_(zip), part_(part), context_(context), visitor_(visitor), reader_(reader) {}
+                   SheetScanner& reader, std::uint64_t part_size)
+      : zip_(zip), part_(part), context_(context), visitor_(visitor), reader_(reader), part_size_(part_size) {}
 
   void start_element(std::string_view name, const ScanAttributes& attributes) override {
     if (name.size() == 1 && name[0] == 'c' && in_data_) {
@@ -181,7 +181,7 @@ class WorksheetHandler : public SheetScanHandler {
     } else if (name == "dimension") {
       CellRange range;
       const std::string_view* ref = attributes.find("ref");
-      if (ref && parse_cell_range(*ref, range)) visitor_.dimension(range);
+      if (ref && parse_cell_range(*ref, range)) visitor_.dimension(range, cells_at_most());
     } else if (name == "mergeCell") {
       CellRange range;
       const std::string_view* ref = attributes.find("ref");
@@ -215,6 +215,14 @@ class WorksheetHandler : public SheetScanHandler {
   }
 
  private:
+  // The shortest cell with a value, "<c><v>1</v></c>", takes 15 bytes: a part of known size
+  // holds at most that many cells, however large an area it declares (its size is checked
+  // while it is read).
+  std::uint64_t cells_at_most() const {
+    constexpr std::uint64_t kShortestCell = 15;
+    return part_size_ > 0 ? part_size_ / kShortestCell + 1 : std::numeric_limits<std::uint64_t>::max();
+  }
+
   [[noreturn]] void damaged(const std::string& what) const { zip_.fail("лист " + std::string(part_) + ": " + what); }
 
   void start_row(const ScanAttributes& attributes) {
@@ -347,6 +355,7 @@ class WorksheetHandler : public SheetScanHandler {
   const WorksheetContext& context_;
   SheetVisitor& visitor_;
   SheetScanner& reader_;
+  std::uint64_t part_size_;  // the size the package declares for the part, 0 when unknown
 
   RawCell cell_;
   std::string value_;            // text collected from the tags' callbacks
@@ -395,7 +404,7 @@ void read_worksheet_in_chunks(ZipReader& zip, std::string_view part, const Works
     return prefetched ? prefetched->read(buffer, size) : entry.read(buffer, size);
   };
   SheetScanner scanner(static_cast<std::size_t>(std::min<std::uint64_t>(chunk, std::max<std::uint64_t>(declared, 4096))));
-  WorksheetHandler handler(zip, part, context, visitor, scanner);
+  WorksheetHandler handler(zip, part, context, visitor, scanner, declared);
   try {
     scanner.scan(source, handler);
   } catch (const SheetScanError& error) {

@@ -41,8 +41,9 @@ class SheetVisitor {
   virtual ~SheetVisitor() = default;
   // Cells come in file order, usually row by row; return false to stop reading.
   virtual bool cell(const RawCell& cell) = 0;
-  // The used area the sheet declares (<dimension>), before the cells; only a hint.
-  virtual void dimension(const CellRange& range) {}
+  // The used area the sheet declares (<dimension>), before the cells; only a hint. The part
+  // cannot hold more than `cells_at_most` cells with a value, whatever the area declares.
+  virtual void dimension(const CellRange& range, std::uint64_t cells_at_most) {}
   // The merged areas, after all cells (not when the reading was stopped).
   virtual void merged_area(const CellRange& range) {}
 };
