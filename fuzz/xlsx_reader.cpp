@@ -57,9 +57,10 @@ const std::string kSheet = "<worksheet xmlns=\"" + kMain +
 
 std::vector<std::string> g_parts;
 
-// The fuzzer's part is deflated (the reader's inflate path sees it); the sound parts are
-// stored, which keeps every run quick and the stored path covered too.
-void add(zip_t* archive, const char* name, std::string content, bool fuzzed) {
+// The sound parts are stored; the fuzzer's part is stored or deflated as its first byte
+// says (deflating costs the harness more than the reader takes to read the part, so it is
+// kept to one input in four).
+void add(zip_t* archive, const char* name, std::string content, bool deflate) {
   g_parts.push_back(std::move(content));
   zip_source_t* source = zip_source_buffer(archive, g_parts.back().data(), g_parts.back().size(), 0);
   if (!source) return;
@@ -68,24 +69,24 @@ void add(zip_t* archive, const char* name, std::string content, bool fuzzed) {
     zip_source_free(source);
     return;
   }
-  zip_set_file_compression(archive, static_cast<zip_uint64_t>(index), fuzzed ? ZIP_CM_DEFLATE : ZIP_CM_STORE,
-                           fuzzed ? 1 : 0);
+  zip_set_file_compression(archive, static_cast<zip_uint64_t>(index), deflate ? ZIP_CM_DEFLATE : ZIP_CM_STORE,
+                           deflate ? 1 : 0);
 }
 
 // A sound package with one part replaced by the fuzzer's bytes.
-void write_package(const std::filesystem::path& path, int replaced, const std::string& bytes) {
+void write_package(const std::filesystem::path& path, int replaced, const std::string& bytes, bool deflate) {
   g_parts.clear();
   g_parts.reserve(8);
   int error = 0;
   zip_t* archive = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
   if (!archive) std::abort();
   add(archive, "_rels/.rels", kRootRels, false);
-  add(archive, "xl/workbook.xml", replaced == 4 ? bytes : kWorkbook, replaced == 4);
+  add(archive, "xl/workbook.xml", replaced == 4 ? bytes : kWorkbook, deflate && replaced == 4);
   add(archive, "xl/_rels/workbook.xml.rels", kWorkbookRels, false);
-  add(archive, "xl/sharedStrings.xml", replaced == 2 ? bytes : kSharedStrings, replaced == 2);
-  add(archive, "xl/styles.xml", replaced == 3 ? bytes : kStyles, replaced == 3);
-  add(archive, "xl/worksheets/sheet1.xml", replaced == 1 ? bytes : kSheet, replaced == 1);
-  add(archive, "xl/worksheets/sheet2.xml", replaced == 1 ? kSheet : bytes, replaced != 1);
+  add(archive, "xl/sharedStrings.xml", replaced == 2 ? bytes : kSharedStrings, deflate && replaced == 2);
+  add(archive, "xl/styles.xml", replaced == 3 ? bytes : kStyles, deflate && replaced == 3);
+  add(archive, "xl/worksheets/sheet1.xml", replaced == 1 ? bytes : kSheet, deflate && replaced == 1);
+  add(archive, "xl/worksheets/sheet2.xml", replaced == 1 ? kSheet : bytes, deflate && replaced != 1);
   if (zip_close(archive) != 0) std::abort();
 }
 
@@ -100,6 +101,9 @@ void read_every_way(const std::filesystem::path& path) {
       options.header = way != 3;
       options.skip_rows = way == 2 ? 1 : 0;
       if (way == 3) options.columns = std::make_pair(1u, 2u);
+      // Lowered bounds keep each input fast; the checks are the same at any size.
+      options.max_cells = 200'000;
+      options.max_text_bytes = 4u << 20;
       try {
         const Table table = book.read(options);
         for (const auto& column : table.columns()) {
@@ -122,7 +126,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (mode == 0) {
     std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
   } else {
-    write_package(path, mode, bytes);
+    write_package(path, mode, bytes, (data[0] / 5) % 4 == 0);
   }
   try {
     read_every_way(path);

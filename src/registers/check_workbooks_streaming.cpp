@@ -45,23 +45,47 @@ std::vector<std::size_t> duplicated_rows(const std::vector<Cell>& cells) {
   return rows;
 }
 
-// A sheet of whole source rows after a first column of their source row numbers.
-void write_rows_sheet(xlsx::Workbook& workbook, const std::string& name, std::string_view number_column,
-                      const Table& source, const std::vector<std::size_t>& rows) {
-  xlsx::Worksheet& sheet = workbook.add_sheet(name, xlsx::SheetMode::Streaming);
-  sheet.write_text(0, 0, number_column);
-  for (std::size_t c = 0; c < source.column_count(); ++c) {
-    sheet.write_text(0, static_cast<std::uint32_t>(c + 1), source.column_name(c));
-  }
-  std::uint32_t row = 1;
-  for (const std::size_t r : rows) {
-    sheet.write_integer(row, 0, source_row_number(source, r));
-    for (std::size_t c = 0; c < source.column_count(); ++c) {
-      write_value(sheet, row, static_cast<std::uint32_t>(c + 1), source.at(r, c));
+// Writes whole source rows, after a first column of their source row numbers, into the
+// sheets of one workbook. These workbooks repeat the same rows in many sheets: each text is
+// looked up among the workbook's shared strings once, and its cells then refer to it.
+class SourceRowWriter {
+ public:
+  explicit SourceRowWriter(const Table& source) : source_(source), shared_(source.column_count()) {}
+
+  void write_sheet(xlsx::Workbook& workbook, const std::string& name, std::string_view number_column,
+                   const std::vector<std::size_t>& rows) {
+    xlsx::Worksheet& sheet = workbook.add_sheet(name, xlsx::SheetMode::Streaming);
+    sheet.write_text(0, 0, number_column);
+    for (std::size_t c = 0; c < source_.column_count(); ++c) {
+      sheet.write_text(0, static_cast<std::uint32_t>(c + 1), source_.column_name(c));
     }
-    ++row;
+    std::uint32_t row = 1;
+    for (const std::size_t r : rows) write_row(sheet, row++, r);
   }
-}
+
+ private:
+  static constexpr std::uint32_t kNotShared = UINT32_MAX;
+
+  void write_row(xlsx::Worksheet& sheet, std::uint32_t row, std::size_t source_row) {
+    sheet.write_integer(row, 0, source_row_number(source_, source_row));
+    for (std::size_t c = 0; c < source_.column_count(); ++c) {
+      const Cell& cell = source_.column(c).cells[source_row];
+      const auto col = static_cast<std::uint32_t>(c + 1);
+      if (!cell.is_text()) {
+        write_value(sheet, row, col, cell);
+        continue;
+      }
+      std::vector<std::uint32_t>& indexes = shared_[c];
+      if (indexes.empty()) indexes.assign(source_.row_count(), kNotShared);
+      std::uint32_t& index = indexes[source_row];
+      if (index == kNotShared) index = sheet.share_text(cell.as_text());
+      sheet.write_shared_text(row, col, index);
+    }
+  }
+
+  const Table& source_;
+  std::vector<std::vector<std::uint32_t>> shared_;  // per column and source row, once looked up
+};
 
 }  // namespace
 
@@ -73,11 +97,12 @@ std::filesystem::path write_duplicates_workbook(const Table& source, const std::
                                                 const SheetNamer& naming, const std::filesystem::path& folder,
                                                 std::string_view stamp) {
   xlsx::Workbook workbook = new_streaming_workbook();
+  SourceRowWriter writer(source);
   SheetNameBook names;
   for (std::size_t i = 0; i < columns.size(); ++i) {
     const std::vector<std::size_t> rows = duplicated_rows(source.cells(columns[i]));
     if (rows.empty()) continue;
-    write_rows_sheet(workbook, names.take(naming(columns[i], i), i), kDuplicateRowColumn, source, rows);
+    writer.write_sheet(workbook, names.take(naming(columns[i], i), i), kDuplicateRowColumn, rows);
   }
   const std::filesystem::path file = folder / to_path("Дубликаты в каждой колонке " + std::string(stamp) + ".xlsx");
   workbook.save(file);
@@ -87,6 +112,7 @@ std::filesystem::path write_duplicates_workbook(const Table& source, const std::
 std::filesystem::path write_mixing_workbook(const Table& source, const std::filesystem::path& folder,
                                             std::string_view stamp) {
   xlsx::Workbook workbook = new_streaming_workbook();
+  SourceRowWriter writer(source);
   SheetNameBook names;
   for (std::size_t c = 0; c < source.column_count(); ++c) {
     const auto& cells = source.column(c).cells;
@@ -97,7 +123,7 @@ std::filesystem::path write_mixing_workbook(const Table& source, const std::file
     if (rows.empty()) continue;
     sort_by_value(rows, cells);
     const std::string name = names.take(shorten_sheet_name(source.column_name(c), kShortNameLength, NameChars::Streaming), c);
-    write_rows_sheet(workbook, name, kMixingRowColumn, source, rows);
+    writer.write_sheet(workbook, name, kMixingRowColumn, rows);
   }
   const std::filesystem::path file =
       folder / to_path("Смешения русских и английских букв в словах " + std::string(stamp) + ".xlsx");

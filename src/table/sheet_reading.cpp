@@ -31,13 +31,10 @@ constexpr std::size_t kLongestMarker =
                      [](std::string_view a, std::string_view b) { return a.size() < b.size(); })
         ->size();
 
-// A sheet larger than this (rows × columns, empty cells included) is refused rather than
-// exhausting memory: a stray cell at XFD1048576 would otherwise ask for 17 billion cells.
-constexpr std::size_t kMaxTableCells = 20'000'000;
-
-// The texts of a sheet's cells, beyond what each cell holds in its own room, are bounded
-// too: far more than any real sheet holds, far less than a hostile one could ask for.
-constexpr std::size_t kMaxTableTextBytes = std::size_t{256} << 20;
+// A sheet is bounded (ReadOptions::max_cells) rather than exhausting memory: a stray cell at
+// XFD1048576 would otherwise ask for 17 billion cells. The texts of its cells, beyond what
+// each cell holds in its own room, are bounded too (ReadOptions::max_text_bytes): many cells
+// may repeat one long shared string, so a small file could ask for any amount of it.
 const std::size_t kInlineText = std::string().capacity();
 
 // Sheets that declare at least this many cells, in no more than this many columns, have
@@ -166,7 +163,7 @@ class TableBuilder : public xlsx::SheetVisitor {
     if (column >= columns_.size()) columns_.resize(column + 1);
     if (!columns_[column].started()) reserve_declared_rows(column);
     columns_[column].at(raw.row - first_data_row_, cells_in_use_) = convert(raw);
-    if (cells_in_use_ > kMaxTableCells) too_large();
+    if (cells_in_use_ > options_.max_cells) too_large();
     return true;
   }
 
@@ -180,7 +177,7 @@ class TableBuilder : public xlsx::SheetVisitor {
     const std::uint32_t last_col = std::min(range.last_column, last_column_);
     if (last_col < first_col) return;
     declared_columns_ = last_col - first_column_ + 1;
-    reserve_limit_ = static_cast<std::size_t>(std::min<std::uint64_t>(kMaxTableCells, cells_at_most));
+    reserve_limit_ = static_cast<std::size_t>(std::min<std::uint64_t>(options_.max_cells, cells_at_most));
     declared_rows_ = std::min(rows - first_data_row_, reserve_limit_ / (last_col - first_col + 1));
     if (!options_.header_only && declared_rows_ * declared_columns_ >= kPrefaultCells &&
         declared_columns_ <= kPrefaultMaxColumns) {
@@ -223,7 +220,7 @@ class TableBuilder : public xlsx::SheetVisitor {
     }
     const std::size_t sheet_rows = rows > 0 ? first_data_row_ + rows : lead_rows_;
     if (sheet_rows <= options_.skip_rows) return Table();  // nothing left after the skipped rows
-    if (rows * width > kMaxTableCells) too_large();
+    if (rows * width > options_.max_cells) too_large();
 
     Table table;
     const std::vector<std::string> names = column_names(width);
@@ -264,7 +261,7 @@ class TableBuilder : public xlsx::SheetVisitor {
   void count_text(std::size_t size) {
     if (size <= kInlineText) return;
     text_bytes_ += size;
-    if (text_bytes_ > kMaxTableTextBytes) too_large();
+    if (text_bytes_ > options_.max_text_bytes) too_large();
   }
 
   [[noreturn]] void too_large() const {
@@ -346,11 +343,11 @@ class TableBuilder : public xlsx::SheetVisitor {
   std::vector<BuildColumn> columns_;
   std::size_t declared_rows_ = 0;
   std::size_t declared_columns_ = 0;
-  std::size_t reserve_limit_ = kMaxTableCells;  // cells the declared area may reserve in all
+  std::size_t reserve_limit_ = options_.max_cells;  // cells the declared area may reserve in all
   std::size_t reserved_ = 0;
   std::size_t cells_in_use_ = 0;
   std::size_t text_bytes_ = 0;
-  std::size_t merge_budget_ = kMaxTableCells;
+  std::size_t merge_budget_ = options_.max_cells;
   bool extent_changed_ = false;
   std::size_t next_progress_row_ = 0;
   std::size_t prefault_step_ = 0;

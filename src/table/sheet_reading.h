@@ -27,6 +27,10 @@ struct ReadOptions {
   std::size_t skip_rows = 0;
   std::optional<std::pair<std::uint32_t, std::uint32_t>> columns;  // zero-based inclusive column range
   bool header_only = false;
+  // What one sheet may expand to; a sheet beyond either bound is refused as damaged. Far
+  // above any real sheet; fuzzing lowers them so that hostile files fail fast.
+  std::size_t max_cells = 20'000'000;                   // rows × columns, empty cells included
+  std::size_t max_text_bytes = std::size_t{256} << 20;  // text beyond what cells hold inline
 };
 
 // The texts that read as an empty cell while the missing markers apply (whole text,

@@ -64,10 +64,12 @@ std::uint32_t crc32_combine(std::uint32_t crc_a, std::uint32_t crc_b, std::uint6
 }
 
 struct Inflater::State {
-  inflate_state isal{};
+  // Set up by isal_inflate_init, all that ISA-L asks: zeroing its tables first would cost
+  // more than reading a small part.
+  inflate_state isal;
 };
 
-Inflater::Inflater() : state_(std::make_unique<State>()) {
+Inflater::Inflater() : state_(std::make_unique_for_overwrite<State>()) {
   isal_inflate_init(&state_->isal);
   state_->isal.crc_flag = ISAL_GZIP_NO_HDR;  // raw deflate, with the CRC-32 of the output
 }

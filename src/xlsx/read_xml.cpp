@@ -1,5 +1,7 @@
 #include "xlsx/read_xml.h"
 
+#include <algorithm>
+
 #include <expat.h>
 
 #include <cstring>
@@ -114,10 +116,13 @@ void XmlReader::parse(ZipReader& zip, std::string_view part, XmlHandler& handler
   handler_ = &handler;
   XML_Parser p = as_parser(parser_);
   ZipEntryStream stream = zip.open(part);
+  // A small part (most of them) is read with a buffer of its size.
+  const std::uint64_t declared = stream.size_hint();
+  const int chunk = declared > 0 ? static_cast<int>(std::clamp<std::uint64_t>(declared + 1, 4096, kChunk)) : kChunk;
   for (;;) {
-    void* buffer = XML_GetBuffer(p, kChunk);
+    void* buffer = XML_GetBuffer(p, chunk);
     if (!buffer) throw std::bad_alloc();
-    const std::size_t n = stream.read(static_cast<char*>(buffer), kChunk);
+    const std::size_t n = stream.read(static_cast<char*>(buffer), static_cast<std::size_t>(chunk));
     const XML_Status status = XML_ParseBuffer(p, static_cast<int>(n), n == 0);
     if (failure_) std::rethrow_exception(failure_);
     if (refused_doctype_) zip.fail("часть " + std::string(part) + " содержит объявление DOCTYPE");

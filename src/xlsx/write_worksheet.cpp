@@ -93,7 +93,7 @@ Worksheet::Stored* Worksheet::find(std::uint32_t row, std::uint32_t col) {
 void Worksheet::put(std::uint32_t row, std::uint32_t col, const Stored& cell) {
   check_position(row, col);
   if (streaming()) {
-    stream_cell(row, col, cell, {});
+    stream_cell(row, col, cell, nullptr);
     return;
   }
   // Rows and cells usually come in order: append without searching.
@@ -179,7 +179,7 @@ void Worksheet::append_cell(std::string& out, std::string_view row_number, const
   out += "</v></c>";
 }
 
-void Worksheet::stream_cell(std::uint32_t row, std::uint32_t col, const Stored& cell, std::string_view text) {
+void Worksheet::stream_cell(std::uint32_t row, std::uint32_t col, const Stored& cell, const std::string_view* text) {
   if (open_row_ && (row < *open_row_ || (row == *open_row_ && last_col_in_row_ && col <= *last_col_in_row_))) {
     throw std::logic_error("a streaming sheet takes its rows in order and cells left to right: " + name_);
   }
@@ -195,8 +195,7 @@ void Worksheet::stream_cell(std::uint32_t row, std::uint32_t col, const Stored& 
   const auto end = std::to_chars(number, number + sizeof number, static_cast<std::uint64_t>(row) + 1).ptr;
   Stored placed = cell;
   placed.column = static_cast<std::uint16_t>(col);
-  append_cell(buffer_, std::string_view(number, static_cast<std::size_t>(end - number)), placed,
-              cell.kind == CellKind::Text || cell.kind == CellKind::Formula ? &text : nullptr);
+  append_cell(buffer_, std::string_view(number, static_cast<std::size_t>(end - number)), placed, text);
   extent_ = CellRef{row, extent_ ? std::max(extent_->column, col) : col};
   if (cell.kind != CellKind::Blank) last_value_col_ = last_value_col_ ? std::max(*last_value_col_, col) : col;
   if (buffer_.size() >= kFlushSize) flush_buffer();
@@ -214,11 +213,22 @@ void Worksheet::write_text(std::uint32_t row, std::uint32_t col, std::string_vie
   cell.style = checked_style(style);
   if (streaming()) {
     check_position(row, col);
-    stream_cell(row, col, cell, text);
+    stream_cell(row, col, cell, &text);
     return;
   }
   check_position(row, col);
   cell.string = strings_.intern(text);
+  put(row, col, cell);
+}
+
+std::uint32_t Worksheet::share_text(std::string_view text) { return strings_.intern(text); }
+
+void Worksheet::write_shared_text(std::uint32_t row, std::uint32_t col, std::uint32_t index, StyleId style) {
+  if (index >= strings_.size()) throw std::out_of_range("no shared string " + std::to_string(index));
+  Stored cell;
+  cell.kind = CellKind::Text;
+  cell.style = checked_style(style);
+  cell.string = index;
   put(row, col, cell);
 }
 
@@ -274,7 +284,7 @@ void Worksheet::write_formula(std::uint32_t row, std::uint32_t col, std::string_
   cell.style = checked_style(style);
   has_formulas_ = true;
   if (streaming()) {
-    stream_cell(row, col, cell, formula);
+    stream_cell(row, col, cell, &formula);
     return;
   }
   cell.string = static_cast<std::uint32_t>(formulas_.size());

@@ -70,6 +70,14 @@ class Worksheet {
   void write_blank(std::uint32_t row, std::uint32_t col, StyleId style = kDefaultStyle);
   void write(std::uint32_t row, std::uint32_t col, const CellValue& value, StyleId style = kDefaultStyle);
 
+  // One text written into many cells or sheets of a workbook: `share_text` gives its index
+  // among the workbook's shared strings (adding it when new), `write_shared_text` writes a
+  // text cell holding it, without looking the text up again (std::out_of_range for an index
+  // the workbook has not given). A streaming sheet writes such cells by reference, which
+  // keeps the part small when the same texts repeat.
+  std::uint32_t share_text(std::string_view text);
+  void write_shared_text(std::uint32_t row, std::uint32_t col, std::uint32_t index, StyleId style = kDefaultStyle);
+
   // Registers a style in the workbook that owns this sheet.
   StyleId add_style(const Style& style);
 
@@ -115,7 +123,8 @@ class Worksheet {
   void put(std::uint32_t row, std::uint32_t col, const Stored& cell);
   const Stored* find(std::uint32_t row, std::uint32_t col) const;
   Stored* find(std::uint32_t row, std::uint32_t col);
-  void stream_cell(std::uint32_t row, std::uint32_t col, const Stored& cell, std::string_view text);
+  // `text`: the text of a cell written inline or of a formula, nullptr for other cells.
+  void stream_cell(std::uint32_t row, std::uint32_t col, const Stored& cell, const std::string_view* text);
   static void append_cell(std::string& out, std::string_view row_number, const Stored& cell,
                           const std::string_view* text);
   void compress_rows();

@@ -1,5 +1,7 @@
 #include "xlsx/zip_reader.h"
 
+#include <algorithm>
+
 #include <zip.h>
 
 #include <array>
@@ -138,7 +140,9 @@ ZipEntryStream ZipReader::open(std::string_view name) {
   if (deflated) {
     inflating = std::make_unique<ZipEntryStream::Deflated>();
     inflating->inflater = std::make_unique<Inflater>();
-    inflating->input = std::make_unique<char[]>(kCompressedChunk);
+    // A small part gets a buffer of its size; the buffer is only ever written before read.
+    inflating->input_size = compressed > 0 ? std::clamp<std::size_t>(compressed, 4096, kCompressedChunk) : kCompressedChunk;
+    inflating->input = std::make_unique_for_overwrite<char[]>(inflating->input_size);
     inflating->check_crc = (st.valid & ZIP_STAT_CRC) != 0;
     inflating->expected_crc = st.crc;
     inflating->check_size = (st.valid & ZIP_STAT_SIZE) != 0;
@@ -202,7 +206,7 @@ std::size_t ZipEntryStream::read_deflated(char* buffer, std::size_t size) {
       // Inflated bytes may wait inside the inflater: they come before any new input is read.
       produced = d.inflater->inflate(buffer, size);
       if (produced != 0 || d.inflater->finished()) break;
-      const zip_int64_t n = zip_fread(file_, d.input.get(), kCompressedChunk);
+      const zip_int64_t n = zip_fread(file_, d.input.get(), d.input_size);
       if (n < 0) owner_->fail("часть " + name_ + " повреждена");
       if (n == 0) owner_->fail("часть " + name_ + " обрывается");
       d.inflater->give(d.input.get(), static_cast<std::size_t>(n));

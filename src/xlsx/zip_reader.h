@@ -49,6 +49,7 @@ class ZipEntryStream {
   struct Deflated {
     std::unique_ptr<Inflater> inflater;
     std::unique_ptr<char[]> input;
+    std::size_t input_size = 0;
     std::uint32_t expected_crc = 0;
     bool check_crc = false;
     std::uint64_t declared_size = 0;

@@ -141,7 +141,7 @@ TEST_F(SheetScannerTest, MalformedPartsAreDamagedWorkbooks) {
       EXPECT_THROW(read(xml, chunk), NotAWorkbook) << body << " chunk " << chunk;
     }
   }
-  for (const std::string xml :
+  for (const std::string& xml :
        {std::string("<?xml version=\"1.0\"?><!DOCTYPE worksheet [<!ENTITY a \"aaaa\">]><worksheet>&a;</worksheet>"),
         std::string(""), std::string("   "), std::string("<worksheet>"), std::string("<worksheet><sheetData></worksheet>"),
         std::string("<?xml version=\"1.0\" encoding=\"UTF-16\"?><worksheet/>")}) {
