@@ -46,17 +46,19 @@ std::vector<std::size_t> duplicated_rows(const std::vector<Cell>& cells) {
 }
 
 // Writes whole source rows, after a first column of their source row numbers, into the
-// sheets of one workbook. These workbooks repeat the same rows in many sheets: each text is
-// looked up among the workbook's shared strings once, and its cells then refer to it.
+// sheets of one workbook. These workbooks repeat the same rows in many sheets, in the order
+// of a column's values: a row's texts are looked up among the workbook's shared strings the
+// first time it is written, and kept side by side, so that writing it again reads one short
+// run of memory instead of one cell in every column.
 class SourceRowWriter {
  public:
-  explicit SourceRowWriter(const Table& source) : source_(source), shared_(source.column_count()) {}
+  explicit SourceRowWriter(const Table& source) : source_(source), width_(source.column_count()) {}
 
   void write_sheet(xlsx::Workbook& workbook, const std::string& name, std::string_view number_column,
                    const std::vector<std::size_t>& rows) {
     xlsx::Worksheet& sheet = workbook.add_sheet(name, xlsx::SheetMode::Streaming);
     sheet.write_text(0, 0, number_column);
-    for (std::size_t c = 0; c < source_.column_count(); ++c) {
+    for (std::size_t c = 0; c < width_; ++c) {
       sheet.write_text(0, static_cast<std::uint32_t>(c + 1), source_.column_name(c));
     }
     std::uint32_t row = 1;
@@ -64,27 +66,42 @@ class SourceRowWriter {
   }
 
  private:
-  static constexpr std::uint32_t kNotShared = UINT32_MAX;
+  // A row's slot per column: the shared string of its text, or one of these.
+  static constexpr std::uint32_t kEmpty = UINT32_MAX;
+  static constexpr std::uint32_t kNotText = UINT32_MAX - 1;
+
+  const std::uint32_t* slots_of(xlsx::Worksheet& sheet, std::size_t source_row) {
+    if (prepared_.empty()) {
+      prepared_.assign(source_.row_count(), false);
+      slots_.resize(source_.row_count() * width_);
+    }
+    std::uint32_t* slots = slots_.data() + source_row * width_;
+    if (prepared_[source_row]) return slots;
+    for (std::size_t c = 0; c < width_; ++c) {
+      const Cell& cell = source_.column(c).cells[source_row];
+      slots[c] = cell.is_text() ? sheet.share_text(cell.as_text()) : cell.is_empty() ? kEmpty : kNotText;
+    }
+    prepared_[source_row] = true;
+    return slots;
+  }
 
   void write_row(xlsx::Worksheet& sheet, std::uint32_t row, std::size_t source_row) {
     sheet.write_integer(row, 0, source_row_number(source_, source_row));
-    for (std::size_t c = 0; c < source_.column_count(); ++c) {
-      const Cell& cell = source_.column(c).cells[source_row];
+    const std::uint32_t* slots = slots_of(sheet, source_row);
+    for (std::size_t c = 0; c < width_; ++c) {
       const auto col = static_cast<std::uint32_t>(c + 1);
-      if (!cell.is_text()) {
-        write_value(sheet, row, col, cell);
-        continue;
+      if (slots[c] == kNotText) {
+        write_value(sheet, row, col, source_.column(c).cells[source_row]);
+      } else if (slots[c] != kEmpty) {
+        sheet.write_shared_text(row, col, slots[c]);
       }
-      std::vector<std::uint32_t>& indexes = shared_[c];
-      if (indexes.empty()) indexes.assign(source_.row_count(), kNotShared);
-      std::uint32_t& index = indexes[source_row];
-      if (index == kNotShared) index = sheet.share_text(cell.as_text());
-      sheet.write_shared_text(row, col, index);
     }
   }
 
   const Table& source_;
-  std::vector<std::vector<std::uint32_t>> shared_;  // per column and source row, once looked up
+  std::size_t width_;
+  std::vector<bool> prepared_;        // per source row: its slots are filled
+  std::vector<std::uint32_t> slots_;  // row by row, `width_` slots each
 };
 
 }  // namespace
