@@ -20,6 +20,7 @@
 #include "reports/social_report.h"
 #include "table/sheet_reading.h"
 #include "table/writers.h"
+#include "tool_bench.h"
 
 namespace {
 
@@ -196,8 +197,9 @@ std::filesystem::path first_file_starting(const std::filesystem::path& folder, s
 }  // namespace
 
 int main() {
-  const auto root = std::filesystem::temp_directory_path() / "tarvena-bench-standard-report";
-  std::filesystem::remove_all(root);
+  // A folder of this run's own, so that two runs at once do not share their files.
+  const bench::BenchFolder folder("tarvena-bench-standard-report");
+  const std::filesystem::path& root = folder.path();
   std::filesystem::create_directories(root / "data");
   generate_college(root / "data", root / "Эталон.xlsx");
   const auto params = root / "Параметры ЕГИССО.xlsx";
