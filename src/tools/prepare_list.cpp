@@ -116,17 +116,27 @@ Table duplicates_sheet(const Table& table, const std::vector<std::size_t>& rows,
     if (added) groups.emplace_back();
     groups[it->second].push_back(row);
   }
-  std::vector<std::string> names{std::string(kDuplicateRowNumber), std::string(kDuplicateId)};
-  for (const auto& name : found.column_names()) names.push_back(name);
-  Table sheet(std::move(names));
-  sheet.reserve_rows(rows.size() + groups.size());
+  // The sheet's rows: each group's rows, then an empty row. Built column by column, each
+  // cell of `found` moved once.
+  constexpr std::size_t kSeparator = SIZE_MAX;
+  std::vector<std::size_t> order;
+  order.reserve(rows.size() + groups.size());
   for (const auto& group : groups) {
-    for (const std::size_t row : group) {
-      std::vector<Cell> cells{numbers[row], Cell(ids[row])};
-      for (const Cell& cell : found.row(row)) cells.push_back(cell);
-      sheet.append_row(std::move(cells));
-    }
-    sheet.append_row({});
+    order.insert(order.end(), group.begin(), group.end());
+    order.push_back(kSeparator);
+  }
+  const auto arranged = [&](const auto& cell_of) {
+    std::vector<Cell> cells;
+    cells.reserve(order.size());
+    for (const std::size_t row : order) cells.push_back(row == kSeparator ? Cell() : cell_of(row));
+    return cells;
+  };
+  Table sheet;
+  sheet.append_column(std::string(kDuplicateRowNumber), arranged([&](std::size_t row) { return numbers[row]; }));
+  sheet.append_column(std::string(kDuplicateId), arranged([&](std::size_t row) { return Cell(std::move(ids[row])); }));
+  for (auto& column : found.columns()) {
+    auto& cells = found.cells(column.name);
+    sheet.append_column(column.name, arranged([&](std::size_t row) { return std::move(cells[row]); }));
   }
   return sheet;
 }
