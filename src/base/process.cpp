@@ -6,19 +6,42 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <string_view>
 #include <thread>
 
 extern char** environ;
 
 namespace tarvena {
+namespace {
+
+std::string_view variable_name(std::string_view entry) { return entry.substr(0, entry.find('=')); }
+
+// This program's environment with `added` put in, replacing variables of the same names.
+std::vector<char*> environment_with(const std::vector<std::string>& added) {
+  std::vector<char*> entries;
+  for (char** entry = environ; *entry; ++entry) {
+    const std::string_view name = variable_name(*entry);
+    const bool replaced =
+        std::any_of(added.begin(), added.end(), [&](const std::string& a) { return variable_name(a) == name; });
+    if (!replaced) entries.push_back(*entry);
+  }
+  for (const auto& entry : added) entries.push_back(const_cast<char*>(entry.c_str()));
+  entries.push_back(nullptr);
+  return entries;
+}
+
+}  // namespace
 
 ProcessResult run_process(const std::filesystem::path& program, const std::vector<std::string>& arguments,
-                          const std::filesystem::path& log, std::chrono::seconds limit) {
+                          const std::filesystem::path& log, std::chrono::seconds limit,
+                          const std::vector<std::string>& environment) {
   std::vector<char*> argv;
   for (const auto& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
   argv.push_back(nullptr);
+  std::vector<char*> envp = environment_with(environment);
 
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
@@ -31,7 +54,7 @@ ProcessResult run_process(const std::filesystem::path& program, const std::vecto
   posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
 
   pid_t pid = 0;
-  const int status = posix_spawn(&pid, program.c_str(), &actions, &attributes, argv.data(), environ);
+  const int status = posix_spawn(&pid, program.c_str(), &actions, &attributes, argv.data(), envp.data());
   posix_spawn_file_actions_destroy(&actions);
   posix_spawnattr_destroy(&attributes);
   if (status != 0) return {ProcessOutcome::NotStarted, std::strerror(status)};

@@ -26,8 +26,11 @@ struct ProcessResult {
 // Runs `program` with `arguments` (the first one is the name it sees itself under), without
 // a shell, its input empty and its output and errors written to `log`. It runs in a process
 // group of its own, so that one that hangs past `limit` is stopped together with its children.
+// It sees this program's environment, with `environment` ("NAME=value" each) added, a
+// variable of the same name replaced.
 ProcessResult run_process(const std::filesystem::path& program, const std::vector<std::string>& arguments,
-                          const std::filesystem::path& log, std::chrono::seconds limit);
+                          const std::filesystem::path& log, std::chrono::seconds limit,
+                          const std::vector<std::string>& environment = {});
 
 // True when `path` is a regular file this user may start.
 bool is_executable_file(const std::filesystem::path& path);

@@ -58,6 +58,22 @@ TEST(RunProcess, ArgumentsArePassedWithoutAShell) {
   EXPECT_EQ(testing::read_file(log), "[a b][$HOME;*]");
 }
 
+TEST(RunProcess, AddedVariablesJoinTheEnvironmentAndReplaceTheirNamesakes) {
+  testing::TempDir dir;
+  const auto log = dir / "log.txt";
+  ::setenv("TARVENA_TEST_KEPT", "kept", 1);
+  ::setenv("TARVENA_TEST_REPLACED", "old", 1);
+  const std::string script =
+      "printf '%s|%s|%s|' \"$TARVENA_TEST_KEPT\" \"$TARVENA_TEST_REPLACED\" \"$TARVENA_TEST_NEW\"; "
+      "env | grep -c '^TARVENA_TEST_REPLACED='";
+  const auto result = run_process("/bin/sh", {"sh", "-c", script}, log, 30s,
+                                  {"TARVENA_TEST_REPLACED=new", "TARVENA_TEST_NEW=a=b c"});
+  ::unsetenv("TARVENA_TEST_KEPT");
+  ::unsetenv("TARVENA_TEST_REPLACED");
+  EXPECT_EQ(result.outcome, ProcessOutcome::Succeeded);
+  EXPECT_EQ(testing::read_file(log), "kept|new|a=b c|1\n");
+}
+
 TEST(RunProcess, MissingProgramIsNotStartedWithTheReason) {
   testing::TempDir dir;
   const auto result = run_process(dir / "нет такой программы", {"x"}, dir / "log.txt", 30s);
