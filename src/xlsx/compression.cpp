@@ -96,9 +96,11 @@ bool Inflater::finished() const {
 
 std::uint32_t Inflater::crc() const { return state_->isal.crc; }
 
-// The working memory ISA-L asks for at the chosen level.
-constexpr std::size_t level_buffer_size() {
-  switch (Deflater::kLevel) {
+namespace {
+
+// The working memory ISA-L asks for at a level.
+std::size_t level_buffer_size(int level) {
+  switch (level) {
     case 0: return ISAL_DEF_LVL0_DEFAULT;
     case 1: return ISAL_DEF_LVL1_DEFAULT;
     case 2: return ISAL_DEF_LVL2_DEFAULT;
@@ -106,14 +108,18 @@ constexpr std::size_t level_buffer_size() {
   }
 }
 
+}  // namespace
+
 struct Deflater::State {
   isal_zstream isal{};
-  std::vector<std::uint8_t> level_buffer = std::vector<std::uint8_t>(level_buffer_size());
+  std::vector<std::uint8_t> level_buffer;
 };
 
-Deflater::Deflater() : state_(std::make_unique<State>()) {
+Deflater::Deflater(int level) : state_(std::make_unique<State>()) {
+  if (level < 0 || level > 3) throw std::invalid_argument("ISA-L deflates at levels 0 to 3");
+  state_->level_buffer.resize(level_buffer_size(level));
   isal_deflate_init(&state_->isal);
-  state_->isal.level = kLevel;
+  state_->isal.level = static_cast<std::uint32_t>(level);
   state_->isal.level_buf = state_->level_buffer.data();
   state_->isal.level_buf_size = static_cast<std::uint32_t>(state_->level_buffer.size());
   state_->isal.flush = NO_FLUSH;

@@ -53,7 +53,8 @@ class Deflater {
   // ISA-L's level 1: as small as zlib's fastest level on sheet XML and several times faster.
   static constexpr int kLevel = 1;
 
-  Deflater();
+  // `level`: ISA-L's 0 (fastest) to 3 (smallest); other levels are for benchmarks.
+  explicit Deflater(int level = kLevel);
   ~Deflater();
   Deflater(const Deflater&) = delete;
   Deflater& operator=(const Deflater&) = delete;

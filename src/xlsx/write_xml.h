@@ -26,6 +26,12 @@ void append_cell_text(std::string& out, std::string_view text);
 void append_attribute(std::string& out, std::string_view text);
 std::string attribute(std::string_view text);
 
+// The same two escapings into memory the caller has made room for: at most
+// max_escaped_size(text) bytes. They return the end of what they wrote.
+constexpr std::size_t max_escaped_size(std::string_view text) { return text.size() * 7; }
+char* write_cell_text(char* out, std::string_view text);
+char* write_attribute(char* out, std::string_view text);
+
 // Whether a text element needs xml:space="preserve" (blank at either end, or a line break).
 bool needs_preserve(std::string_view text);
 
