@@ -86,6 +86,7 @@ class Worksheet::RowsWriter {
   // "<row r="N">", remembering N for the row's cell references.
   void open_row(std::uint32_t row) {
     row_number_size_ = static_cast<std::size_t>(print_number(row_number_, static_cast<std::uint64_t>(row) + 1) - row_number_);
+    previous_column_.reset();
     char* out = room(kCellRoom);
     out = copy(out, "<row r=\"");
     out = copy(out, row_number());
@@ -93,6 +94,13 @@ class Worksheet::RowsWriter {
   }
   void close_row() { done(copy(room(kCellRoom), "</row>")); }
   std::string_view row_number() const { return std::string_view(row_number_, row_number_size_); }
+  // Whether a cell of the open row is the next after the one written before it (and is
+  // not the row's first).
+  bool follows_previous(std::uint32_t column) {
+    const bool follows = previous_column_ && column == *previous_column_ + 1;
+    previous_column_ = column;
+    return follows;
+  }
 
  private:
   DeflatedFile& file_;
@@ -100,6 +108,7 @@ class Worksheet::RowsWriter {
   std::size_t used_ = 0;
   char row_number_[16] = {};
   std::size_t row_number_size_ = 0;
+  std::optional<std::uint32_t> previous_column_;  // of the open row
 };
 
 // ---------------------------------------------------------------------------------------
@@ -175,13 +184,20 @@ void Worksheet::put(std::uint32_t row, std::uint32_t col, const Stored& cell) {
 
 // Writes one <c> element into room for kCellRoom bytes and the escaped text. A formula's
 // text comes in `text`; so does a text written inline (streaming), otherwise a text cell
-// refers to its shared string.
+// refers to its shared string. The cell's reference ("B7") is written only when asked:
+// a cell without one is the next after the previous cell of its row, so only a row's first
+// cell and a cell after a gap need it. Unique to every cell, the references would
+// otherwise be about half of a sheet's compressed size.
 char* Worksheet::write_cell(char* out, std::string_view row_number, const Stored& cell,
-                            const std::string_view* inline_text) {
-  out = copy(out, "<c r=\"");
-  out = copy(out, letters_of(cell.column));
-  out = copy(out, row_number);
-  *out++ = '"';
+                            const std::string_view* inline_text, bool reference) {
+  if (reference) {
+    out = copy(out, "<c r=\"");
+    out = copy(out, letters_of(cell.column));
+    out = copy(out, row_number);
+    *out++ = '"';
+  } else {
+    out = copy(out, "<c");
+  }
   if (cell.style != kDefaultStyle) {
     out = copy(out, " s=\"");
     out = print_number(out, cell.style);
@@ -229,7 +245,7 @@ char* Worksheet::write_cell(char* out, std::string_view row_number, const Stored
 
 void Worksheet::write_cell(RowsWriter& rows, const Stored& cell, const std::string_view* text) {
   char* out = rows.room(kCellRoom + (text ? max_escaped_size(*text) : 0));
-  rows.done(write_cell(out, rows.row_number(), cell, text));
+  rows.done(write_cell(out, rows.row_number(), cell, text, !rows.follows_previous(cell.column)));
 }
 
 void Worksheet::stream_cell(std::uint32_t row, std::uint32_t col, const Stored& cell, std::string_view text) {

@@ -123,7 +123,8 @@ class Worksheet {
   Stored* find(std::uint32_t row, std::uint32_t col);
   class RowsWriter;
   void stream_cell(std::uint32_t row, std::uint32_t col, const Stored& cell, std::string_view text);
-  static char* write_cell(char* out, std::string_view row_number, const Stored& cell, const std::string_view* text);
+  static char* write_cell(char* out, std::string_view row_number, const Stored& cell, const std::string_view* text,
+                          bool reference);
   static void write_cell(RowsWriter& rows, const Stored& cell, const std::string_view* text);
   void compress_rows();
 
