@@ -19,6 +19,7 @@ constexpr std::string_view kTotal = "Итого";
 constexpr std::size_t kBigNameLength = 20;
 constexpr double kMaxExcelWidth = 255;  // Excel refuses wider columns
 constexpr std::uint32_t kNotMeasured = UINT32_MAX;
+constexpr std::size_t kRowsAhead = 4;
 
 // Characters in a text, as text::length counts them, with texts of plain ASCII (most
 // headers, codes and numbers) counted by their bytes.
@@ -84,6 +85,12 @@ std::uint32_t fill_selected_rows(xlsx::Worksheet& sheet, const Table& table, con
   const std::size_t count = rows ? rows->size() : table.row_count();
   for (std::size_t i = 0; i < count; ++i, ++row) {
     const std::size_t r = rows ? (*rows)[i] : i;
+    // The table keeps its columns apart, so a row's cells lie in as many places; asking for
+    // a later row's cells now hides most of the wait for memory.
+    if (i + kRowsAhead < count) {
+      const std::size_t later = rows ? (*rows)[i + kRowsAhead] : i + kRowsAhead;
+      for (std::size_t c = 0; c < table.column_count(); ++c) __builtin_prefetch(&table.at(later, c));
+    }
     if (write_labels) write_cell(sheet, row, 0, table.label(r), styles.labels);
     for (std::size_t c = 0; c < table.column_count(); ++c) {
       write_cell(sheet, row, first_col + static_cast<std::uint32_t>(c), table.at(r, c), xlsx::kDefaultStyle);
