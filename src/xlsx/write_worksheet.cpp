@@ -1,7 +1,6 @@
 #include "xlsx/write_worksheet.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <cstring>
 #include <stdexcept>
@@ -52,11 +51,6 @@ char* copy(char* out, std::string_view text) {
   return out + text.size();
 }
 
-template <class Number>
-char* print_number(char* out, Number value) {
-  return std::to_chars(out, out + 32, value).ptr;
-}
-
 }  // namespace
 
 // The rows' XML on its way to the deflated file: each element is written straight into a
@@ -85,7 +79,8 @@ class Worksheet::RowsWriter {
 
   // "<row r="N">", remembering N for the row's cell references.
   void open_row(std::uint32_t row) {
-    row_number_size_ = static_cast<std::size_t>(print_number(row_number_, static_cast<std::uint64_t>(row) + 1) - row_number_);
+    const char* end = print_unsigned(row_number_, static_cast<std::uint64_t>(row) + 1);
+    row_number_size_ = static_cast<std::size_t>(end - row_number_);
     previous_column_.reset();
     char* out = room(kCellRoom);
     out = copy(out, "<row r=\"");
@@ -106,7 +101,7 @@ class Worksheet::RowsWriter {
   DeflatedFile& file_;
   std::string buffer_;  // its size is the capacity; the first used_ bytes are written
   std::size_t used_ = 0;
-  char row_number_[16] = {};
+  char row_number_[kMaxNumberSize] = {};
   std::size_t row_number_size_ = 0;
   std::optional<std::uint32_t> previous_column_;  // of the open row
 };
@@ -200,7 +195,7 @@ char* Worksheet::write_cell(char* out, std::string_view row_number, const Stored
   }
   if (cell.style != kDefaultStyle) {
     out = copy(out, " s=\"");
-    out = print_number(out, cell.style);
+    out = print_unsigned(out, cell.style);
     *out++ = '"';
   }
   switch (cell.kind) {
@@ -213,11 +208,11 @@ char* Worksheet::write_cell(char* out, std::string_view row_number, const Stored
         return copy(out, "</t></is></c>");
       }
       out = copy(out, " t=\"s\"><v>");
-      out = print_number(out, cell.string);
+      out = print_unsigned(out, cell.string);
       return copy(out, "</v></c>");
     case CellKind::Integer:
       out = copy(out, "><v>");
-      out = print_number(out, cell.integer);
+      out = print_integer(out, cell.integer);
       break;
     case CellKind::Real:
       out = copy(out, "><v>");

@@ -193,22 +193,23 @@ bool needs_preserve(std::string_view text) {
   return blank(text.front()) || blank(text.back()) || text.find('\n') != std::string_view::npos;
 }
 
+char* print_number(char* out, double value) { return std::to_chars(out, out + kMaxNumberSize, value).ptr; }
+char* print_integer(char* out, std::int64_t value) { return std::to_chars(out, out + kMaxNumberSize, value).ptr; }
+char* print_unsigned(char* out, std::uint64_t value) { return std::to_chars(out, out + kMaxNumberSize, value).ptr; }
+
 void append_number(std::string& out, double value) {
-  char buf[32];
-  const auto result = std::to_chars(buf, buf + sizeof buf, value);
-  out.append(buf, result.ptr);
+  char buf[kMaxNumberSize];
+  out.append(buf, print_number(buf, value));
 }
 
 void append_integer(std::string& out, std::int64_t value) {
-  char buf[24];
-  const auto result = std::to_chars(buf, buf + sizeof buf, value);
-  out.append(buf, result.ptr);
+  char buf[kMaxNumberSize];
+  out.append(buf, print_integer(buf, value));
 }
 
 void append_unsigned(std::string& out, std::uint64_t value) {
-  char buf[24];
-  const auto result = std::to_chars(buf, buf + sizeof buf, value);
-  out.append(buf, result.ptr);
+  char buf[kMaxNumberSize];
+  out.append(buf, print_unsigned(buf, value));
 }
 
 double excel_serial(DateTime value) {
