@@ -100,8 +100,8 @@ std::uint32_t Inflater::crc() const { return state_->isal.crc; }
 namespace {
 
 // The working memory ISA-L asks for at a level; for data known to be small, its least
-// (set up anew for every stream, a buffer costs its size in time, and small package parts
-// are many).
+// (cleared for every stream, a buffer costs its size in time, and small package parts are
+// many).
 std::size_t level_buffer_size(int level, std::size_t expected_size) {
   constexpr std::size_t kSmall = 1 << 14;
   const bool small = expected_size != 0 && expected_size <= kSmall;
@@ -117,13 +117,15 @@ std::size_t level_buffer_size(int level, std::size_t expected_size) {
 
 struct Deflater::State {
   isal_zstream isal{};
-  std::unique_ptr<std::uint8_t[]> level_buffer;  // not cleared: ISA-L sets up what it reads
+  // Cleared: ISA-L reads parts of it (its match tables) before writing them, and a
+  // buffer left as allocated made corrupt streams now and then.
+  std::unique_ptr<std::uint8_t[]> level_buffer;
 };
 
 Deflater::Deflater(int level, std::size_t expected_size) : state_(std::make_unique<State>()) {
   if (level < 0 || level > 3) throw std::invalid_argument("ISA-L deflates at levels 0 to 3");
   const std::size_t buffer_size = level_buffer_size(level, expected_size);
-  state_->level_buffer.reset(new std::uint8_t[buffer_size]);
+  state_->level_buffer = std::make_unique<std::uint8_t[]>(buffer_size);
   isal_deflate_init(&state_->isal);
   state_->isal.level = static_cast<std::uint32_t>(level);
   state_->isal.level_buf = state_->level_buffer.get();
