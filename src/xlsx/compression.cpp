@@ -117,8 +117,7 @@ std::size_t level_buffer_size(int level, std::size_t expected_size) {
 
 struct Deflater::State {
   isal_zstream isal{};
-  // Cleared: ISA-L reads parts of it (its match tables) before writing them, and a
-  // buffer left as allocated made corrupt streams now and then.
+  // Cleared, so that a stream never depends on what the memory held before.
   std::unique_ptr<std::uint8_t[]> level_buffer;
 };
 
