@@ -4,10 +4,12 @@
 // text and typed, with the peak memory of each read, and the JSON printing of
 // `tarvena-cli read` against its reading. Rates are cells per second of wall
 // time: the sheet part is inflated on a second thread while it is parsed, so processor
-// time adds up both threads.
+// time adds up both threads. The parse is also timed with the process held to one
+// processor, where inflating and parsing take turns: their sum on one core.
 //
 //   bench_read_workbook [rows] [columns] [workbook]
 // A workbook path given and present is read instead of generating one (for profiling).
+#include <sched.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -216,6 +218,14 @@ Timing time_of(const std::function<void()>& body) {
   return {std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), cpu_now() - cpu_start};
 }
 
+// Keeps this process (and the threads it starts) on the processor it runs on.
+void hold_to_one_processor() {
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  CPU_SET(sched_getcpu(), &set);
+  if (sched_setaffinity(0, sizeof set, &set) != 0) std::perror("sched_setaffinity");
+}
+
 // Runs one measurement in a child process of its own, so that memory freed by an earlier
 // one does not hide this one's peak.
 void in_child(const std::function<void()>& body) {
@@ -279,7 +289,7 @@ void measure_expat(const fs::path& path) {
   std::printf("inflate + bare expat %6.3f s (cpu %6.3f s)\n", t.wall, t.cpu);
 }
 
-double measure_parse(const fs::path& path, const char* label = "inflate + parse     ") {
+double measure_parse(const fs::path& path, const char* label = "inflate + parse        ") {
   CellCounter counter;
   const Timing t = time_of([&] {
     xlsx::WorkbookReader book(path);
@@ -401,6 +411,10 @@ int main(int argc, char** argv) {
       if (inflate > 0 && parse > 0) std::printf("inflate + parse / inflate alone: %.2f\n", parse / inflate);
     });
   }
+  if (wanted("parse")) in_child([&] {
+    hold_to_one_processor();
+    measure_parse(path, "inflate + parse, 1 core");
+  });
   if (wanted("scan")) {
     const fs::path stored = folder / "без сжатия.xlsx";
     in_child([&] { store_uncompressed(path, stored); });

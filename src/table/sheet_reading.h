@@ -20,12 +20,12 @@ namespace tarvena {
 enum class ReadMode { Text, Typed };
 
 struct ReadOptions {
-  std::optional<std::string> sheet;  // the first sheet when absent
+  std::optional<std::string> sheet = std::nullopt;  // the first sheet when absent
   ReadMode mode = ReadMode::Text;
   bool missing_markers = true;
   bool header = true;  // false: header-less, columns named "0", "1", … (positional names)
   std::size_t skip_rows = 0;
-  std::optional<std::pair<std::uint32_t, std::uint32_t>> columns;  // zero-based inclusive column range
+  std::optional<std::pair<std::uint32_t, std::uint32_t>> columns = std::nullopt;  // zero-based inclusive column range
   bool header_only = false;
   // What one sheet may expand to; a sheet beyond either bound is refused as damaged. Far
   // above any real sheet; fuzzing lowers them so that hostile files fail fast.

@@ -18,6 +18,15 @@ namespace {
 constexpr std::string_view kTotal = "Итого";
 constexpr std::size_t kBigNameLength = 20;
 constexpr double kMaxExcelWidth = 255;  // Excel refuses wider columns
+constexpr std::uint32_t kNotMeasured = UINT32_MAX;
+constexpr std::size_t kRowsAhead = 4;
+
+// Characters in a text, as text::length counts them, with texts of plain ASCII (most
+// headers, codes and numbers) counted by their bytes.
+std::size_t text_length(std::string_view text) {
+  const bool ascii = std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+  return ascii ? text.size() : text::length(text);
+}
 
 void check_quantity(std::size_t entries) {
   if (entries > kMaxSheets) {
@@ -76,6 +85,12 @@ std::uint32_t fill_selected_rows(xlsx::Worksheet& sheet, const Table& table, con
   const std::size_t count = rows ? rows->size() : table.row_count();
   for (std::size_t i = 0; i < count; ++i, ++row) {
     const std::size_t r = rows ? (*rows)[i] : i;
+    // The table keeps its columns apart, so a row's cells lie in as many places; asking for
+    // a later row's cells now hides most of the wait for memory.
+    if (i + kRowsAhead < count) {
+      const std::size_t later = rows ? (*rows)[i + kRowsAhead] : i + kRowsAhead;
+      for (std::size_t c = 0; c < table.column_count(); ++c) __builtin_prefetch(&table.at(later, c));
+    }
     if (write_labels) write_cell(sheet, row, 0, table.label(r), styles.labels);
     for (std::size_t c = 0; c < table.column_count(); ++c) {
       write_cell(sheet, row, first_col + static_cast<std::uint32_t>(c), table.at(r, c), xlsx::kDefaultStyle);
@@ -138,16 +153,21 @@ std::uint32_t fill_sheet_rows(xlsx::Worksheet& sheet, const Table& table, const 
 }
 
 void set_text_widths(xlsx::Worksheet& sheet, std::optional<double> cap) {
+  const ScopedPhase writing(Phase::Write);
   const auto last = sheet.last_value_column();
   if (!last) return;
+  // A column whose longest text reaches the widest width allowed needs no more measuring;
+  // and a text repeated down a column is measured once.
+  const double widest = std::min(cap.value_or(kMaxExcelWidth), kMaxExcelWidth);
   std::vector<std::size_t> longest(*last + 1, 0);
-  sheet.for_each_text([&](std::uint32_t, std::uint32_t col, std::string_view text) {
-    if (col <= *last) longest[col] = std::max(longest[col], text::length(text));
+  std::vector<std::uint32_t> lengths(sheet.distinct_texts(), kNotMeasured);
+  sheet.for_each_text_with_id([&](std::uint32_t, std::uint32_t col, std::string_view text, std::uint32_t id) {
+    if (col > *last || static_cast<double>(longest[col] + 2) >= widest) return;
+    if (lengths[id] == kNotMeasured) lengths[id] = static_cast<std::uint32_t>(text_length(text));
+    longest[col] = std::max<std::size_t>(longest[col], lengths[id]);
   });
   for (std::uint32_t col = 0; col <= *last; ++col) {
-    double width = static_cast<double>(longest[col] + 2);
-    if (cap) width = std::min(width, *cap);
-    sheet.set_column_width(col, std::min(width, kMaxExcelWidth));
+    sheet.set_column_width(col, std::min(static_cast<double>(longest[col] + 2), widest));
   }
 }
 
@@ -164,6 +184,7 @@ void highlight_row(xlsx::Worksheet& sheet, std::uint32_t row, std::uint32_t firs
 }
 
 void highlight_total_rows(xlsx::Worksheet& sheet, std::uint32_t last_column) {
+  const ScopedPhase writing(Phase::Write);
   std::vector<std::uint32_t> rows;
   sheet.for_each_text([&](std::uint32_t row, std::uint32_t col, std::string_view text) {
     if (col == 0 && text::contains(text, kTotal)) rows.push_back(row);

@@ -17,6 +17,7 @@ namespace {
 
 constexpr std::uint32_t kCrcPolynomial = 0xEDB88320u;  // reflected IEEE, as zip uses
 constexpr std::size_t kOutputChunk = 1 << 16;
+constexpr std::size_t kMinOutputChunk = 1 << 12;
 
 // Product of two polynomials modulo the CRC polynomial (bit 31 is x^0, reflected form).
 std::uint32_t multiply_mod_p(std::uint32_t a, std::uint32_t b) {
@@ -98,26 +99,38 @@ bool Inflater::finished() const {
 
 std::uint32_t Inflater::crc() const { return state_->isal.crc; }
 
-// The working memory ISA-L asks for at the chosen level.
-constexpr std::size_t level_buffer_size() {
-  switch (Deflater::kLevel) {
+namespace {
+
+// The working memory ISA-L asks for at a level; for data known to be small, its least
+// (cleared for every stream, a buffer costs its size in time, and small package parts are
+// many).
+std::size_t level_buffer_size(int level, std::size_t expected_size) {
+  constexpr std::size_t kSmall = 1 << 14;
+  const bool small = expected_size != 0 && expected_size <= kSmall;
+  switch (level) {
     case 0: return ISAL_DEF_LVL0_DEFAULT;
-    case 1: return ISAL_DEF_LVL1_DEFAULT;
-    case 2: return ISAL_DEF_LVL2_DEFAULT;
-    default: return ISAL_DEF_LVL3_DEFAULT;
+    case 1: return small ? ISAL_DEF_LVL1_MIN : ISAL_DEF_LVL1_DEFAULT;
+    case 2: return small ? ISAL_DEF_LVL2_MIN : ISAL_DEF_LVL2_DEFAULT;
+    default: return small ? ISAL_DEF_LVL3_MIN : ISAL_DEF_LVL3_DEFAULT;
   }
 }
 
+}  // namespace
+
 struct Deflater::State {
   isal_zstream isal{};
-  std::vector<std::uint8_t> level_buffer = std::vector<std::uint8_t>(level_buffer_size());
+  // Cleared, so that a stream never depends on what the memory held before.
+  std::unique_ptr<std::uint8_t[]> level_buffer;
 };
 
-Deflater::Deflater() : state_(std::make_unique<State>()) {
+Deflater::Deflater(int level, std::size_t expected_size) : state_(std::make_unique<State>()) {
+  if (level < 0 || level > 3) throw std::invalid_argument("ISA-L deflates at levels 0 to 3");
+  const std::size_t buffer_size = level_buffer_size(level, expected_size);
+  state_->level_buffer = std::make_unique<std::uint8_t[]>(buffer_size);
   isal_deflate_init(&state_->isal);
-  state_->isal.level = kLevel;
-  state_->isal.level_buf = state_->level_buffer.data();
-  state_->isal.level_buf_size = static_cast<std::uint32_t>(state_->level_buffer.size());
+  state_->isal.level = static_cast<std::uint32_t>(level);
+  state_->isal.level_buf = state_->level_buffer.get();
+  state_->isal.level_buf_size = static_cast<std::uint32_t>(buffer_size);
   state_->isal.flush = NO_FLUSH;
 }
 
@@ -127,10 +140,12 @@ void Deflater::run(std::string& out) {
   isal_zstream& z = state_->isal;
   // Until the input is taken and the output buffer was left with room: then nothing is pending.
   do {
+    // Room for about what the input can give; small parts stay small.
+    const std::size_t chunk = std::clamp<std::size_t>(z.avail_in / 2, kMinOutputChunk, kOutputChunk);
     const std::size_t start = out.size();
-    out.resize(start + kOutputChunk);
+    out.resize(start + chunk);
     z.next_out = reinterpret_cast<std::uint8_t*>(out.data() + start);
-    z.avail_out = static_cast<std::uint32_t>(kOutputChunk);
+    z.avail_out = static_cast<std::uint32_t>(chunk);
     if (isal_deflate(&z) != COMP_OK) throw DeflateError("cannot compress a package part");
     out.resize(out.size() - z.avail_out);
   } while (z.avail_in != 0 || z.avail_out == 0);
@@ -159,7 +174,7 @@ void Deflater::flush(std::string& out, bool last) {
 }
 
 std::string deflate_text(std::string_view text, bool last) {
-  Deflater deflater;
+  Deflater deflater(Deflater::kLevel, std::max<std::size_t>(text.size(), 1));
   std::string out;
   out.reserve(text.size() / 4 + 64);
   deflater.write(text, out);

@@ -53,7 +53,10 @@ class Deflater {
   // ISA-L's level 1: as small as zlib's fastest level on sheet XML and several times faster.
   static constexpr int kLevel = 1;
 
-  Deflater();
+  // `level`: ISA-L's 0 (fastest) to 3; other levels than kLevel are for benchmarks.
+  // `expected_size`: how much data the stream will take, when known (0: not known); a
+  // small stream gets a small working memory.
+  explicit Deflater(int level = kLevel, std::size_t expected_size = 0);
   ~Deflater();
   Deflater(const Deflater&) = delete;
   Deflater& operator=(const Deflater&) = delete;

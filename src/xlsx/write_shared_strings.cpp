@@ -1,6 +1,6 @@
 #include "xlsx/write_shared_strings.h"
 
-#include <functional>
+#include <cstring>
 #include <stdexcept>
 
 #include "xlsx/write_xml.h"
@@ -15,8 +15,39 @@ namespace {
 
 constexpr std::size_t kFlushSize = 1 << 16;
 
+std::uint64_t mix(std::uint64_t a, std::uint64_t b) {
+  const unsigned __int128 product = static_cast<unsigned __int128>(a) * b;
+  return static_cast<std::uint64_t>(product) ^ static_cast<std::uint64_t>(product >> 64);
+}
+
+std::uint64_t load(const char* at) {
+  std::uint64_t word;
+  std::memcpy(&word, at, sizeof word);
+  return word;
+}
+
+// Hashing is much of the cost of interning the long texts of reports (programme names,
+// full names): two independent lanes of eight bytes at a time, each one multiplication.
 std::uint32_t hash_of(std::string_view text) {
-  const std::size_t h = std::hash<std::string_view>{}(text);
+  constexpr std::uint64_t kFirst = 0x9E3779B97F4A7C15u, kSecond = 0xD6E8FEB86659FD93u, kFinal = 0xC2B2AE3D27D4EB4Fu;
+  const char* at = text.data();
+  std::size_t left = text.size();
+  std::uint64_t a = kFirst ^ left, b = kSecond;
+  for (; left >= 16; at += 16, left -= 16) {
+    a = mix(a ^ load(at), kFirst);
+    b = mix(b ^ load(at + 8), kSecond);
+  }
+  if (left >= 8) {
+    a = mix(a ^ load(at), kFirst);
+    at += 8;
+    left -= 8;
+  }
+  if (left != 0) {
+    std::uint64_t rest = 0;
+    std::memcpy(&rest, at, left);
+    b = mix(b ^ rest, kSecond);
+  }
+  const std::uint64_t h = mix(a ^ (b << 32 | b >> 32), kFinal);
   return static_cast<std::uint32_t>(h ^ (h >> 32));
 }
 

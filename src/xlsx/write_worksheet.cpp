@@ -1,8 +1,8 @@
 #include "xlsx/write_worksheet.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
+#include <cstring>
 #include <stdexcept>
 
 #include "base/errors.h"
@@ -36,6 +36,8 @@ struct Worksheet::Row {
 namespace {
 
 constexpr std::size_t kFlushSize = 1 << 16;
+// Room a cell's XML needs besides its text: the element, a reference, a style, a number.
+constexpr std::size_t kCellRoom = 160;
 
 // Column letters, computed once per column for the life of the program.
 const std::string& letters_of(std::uint32_t column) {
@@ -44,13 +46,65 @@ const std::string& letters_of(std::uint32_t column) {
   return cache[column];
 }
 
-std::string row_number_text(std::uint32_t row) {
-  std::string out;
-  append_unsigned(out, static_cast<std::uint64_t>(row) + 1);
-  return out;
+char* copy(char* out, std::string_view text) {
+  std::memcpy(out, text.data(), text.size());
+  return out + text.size();
 }
 
 }  // namespace
+
+// The rows' XML on its way to the deflated file: each element is written straight into a
+// buffer that was given room for it, and the buffer goes to the file in slices of about
+// kFlushSize.
+class Worksheet::RowsWriter {
+ public:
+  explicit RowsWriter(DeflatedFile& file) : file_(file) { buffer_.resize(kFlushSize + 4 * kCellRoom); }
+
+  // Memory for at most `size` bytes; done() then says where the writing ended.
+  char* room(std::size_t size) {
+    if (used_ + size > buffer_.size()) {
+      hand_over();
+      if (size > buffer_.size()) buffer_.resize(size);
+    }
+    return buffer_.data() + used_;
+  }
+  void done(const char* end) {
+    used_ = static_cast<std::size_t>(end - buffer_.data());
+    if (used_ >= kFlushSize) hand_over();
+  }
+  void hand_over() {
+    if (used_ != 0) file_.write(std::string_view(buffer_.data(), used_));
+    used_ = 0;
+  }
+
+  // "<row r="N">", remembering N for the row's cell references.
+  void open_row(std::uint32_t row) {
+    const char* end = print_unsigned(row_number_, static_cast<std::uint64_t>(row) + 1);
+    row_number_size_ = static_cast<std::size_t>(end - row_number_);
+    previous_column_.reset();
+    char* out = room(kCellRoom);
+    out = copy(out, "<row r=\"");
+    out = copy(out, row_number());
+    done(copy(out, "\">"));
+  }
+  void close_row() { done(copy(room(kCellRoom), "</row>")); }
+  std::string_view row_number() const { return std::string_view(row_number_, row_number_size_); }
+  // Whether a cell of the open row is the next after the one written before it (and is
+  // not the row's first).
+  bool follows_previous(std::uint32_t column) {
+    const bool follows = previous_column_ && column == *previous_column_ + 1;
+    previous_column_ = column;
+    return follows;
+  }
+
+ private:
+  DeflatedFile& file_;
+  std::string buffer_;  // its size is the capacity; the first used_ bytes are written
+  std::size_t used_ = 0;
+  char row_number_[kMaxNumberSize] = {};
+  std::size_t row_number_size_ = 0;
+  std::optional<std::uint32_t> previous_column_;  // of the open row
+};
 
 // ---------------------------------------------------------------------------------------
 // Public functions
@@ -123,88 +177,91 @@ void Worksheet::put(std::uint32_t row, std::uint32_t col, const Stored& cell) {
   }
 }
 
-// Appends one <c> element. A formula's text comes in `text`; so does a text written inline
-// (streaming), otherwise a text cell refers to its shared string.
-void Worksheet::append_cell(std::string& out, std::string_view row_number, const Stored& cell,
-                            const std::string_view* inline_text) {
-  out += "<c r=\"";
-  out += letters_of(cell.column);
-  out += row_number;
-  out += '"';
+// Writes one <c> element into room for kCellRoom bytes and the escaped text. A formula's
+// text comes in `text`; so does a text written inline (streaming), otherwise a text cell
+// refers to its shared string. The cell's reference ("B7") is written only when asked:
+// a cell without one is the next after the previous cell of its row, so only a row's first
+// cell and a cell after a gap need it. Unique to every cell, the references would
+// otherwise be about half of a sheet's compressed size.
+char* Worksheet::write_cell(char* out, std::string_view row_number, const Stored& cell,
+                            const std::string_view* inline_text, bool reference) {
+  if (reference) {
+    out = copy(out, "<c r=\"");
+    out = copy(out, letters_of(cell.column));
+    out = copy(out, row_number);
+    *out++ = '"';
+  } else {
+    out = copy(out, "<c");
+  }
   if (cell.style != kDefaultStyle) {
-    out += " s=\"";
-    append_unsigned(out, cell.style);
-    out += '"';
+    out = copy(out, " s=\"");
+    out = print_unsigned(out, cell.style);
+    *out++ = '"';
   }
   switch (cell.kind) {
-    case CellKind::Blank: out += "/>"; return;
+    case CellKind::Blank: return copy(out, "/>");
     case CellKind::Text:
       if (inline_text) {
-        out += needs_preserve(*inline_text) ? " t=\"inlineStr\"><is><t xml:space=\"preserve\">"
-                                            : " t=\"inlineStr\"><is><t>";
-        append_cell_text(out, *inline_text);
-        out += "</t></is></c>";
-      } else {
-        out += " t=\"s\"><v>";
-        append_unsigned(out, cell.string);
-        out += "</v></c>";
+        out = copy(out, needs_preserve(*inline_text) ? " t=\"inlineStr\"><is><t xml:space=\"preserve\">"
+                                                     : " t=\"inlineStr\"><is><t>");
+        out = write_cell_text(out, *inline_text);
+        return copy(out, "</t></is></c>");
       }
-      return;
+      out = copy(out, " t=\"s\"><v>");
+      out = print_unsigned(out, cell.string);
+      return copy(out, "</v></c>");
     case CellKind::Integer:
-      out += "><v>";
-      append_integer(out, cell.integer);
+      out = copy(out, "><v>");
+      out = print_integer(out, cell.integer);
       break;
     case CellKind::Real:
-      out += "><v>";
-      append_number(out, cell.real);
+      out = copy(out, "><v>");
+      out = print_number(out, cell.real);
       break;
     case CellKind::DateTime:
-      out += "><v>";
-      append_number(out, excel_serial(DateTime::from_micros(cell.integer)));
+      out = copy(out, "><v>");
+      out = print_number(out, excel_serial(DateTime::from_micros(cell.integer)));
       break;
     case CellKind::Time:
-      out += "><v>";
-      append_number(out, excel_serial(TimeOfDay::from_micros(cell.integer)));
+      out = copy(out, "><v>");
+      out = print_number(out, excel_serial(TimeOfDay::from_micros(cell.integer)));
       break;
     case CellKind::Bool:
-      out += " t=\"b\"><v>";
-      out += cell.logical ? '1' : '0';
+      out = copy(out, " t=\"b\"><v>");
+      *out++ = cell.logical ? '1' : '0';
       break;
     case CellKind::Formula:
-      out += "><f>";
-      append_attribute(out, *inline_text);  // formulas hold no "_xHHHH_" escapes
-      out += "</f></c>";
-      return;
+      out = copy(out, "><f>");
+      out = write_attribute(out, *inline_text);  // formulas hold no "_xHHHH_" escapes
+      return copy(out, "</f></c>");
   }
-  out += "</v></c>";
+  return copy(out, "</v></c>");
+}
+
+void Worksheet::write_cell(RowsWriter& rows, const Stored& cell, const std::string_view* text) {
+  char* out = rows.room(kCellRoom + (text ? max_escaped_size(*text) : 0));
+  rows.done(write_cell(out, rows.row_number(), cell, text, !rows.follows_previous(cell.column)));
 }
 
 void Worksheet::stream_cell(std::uint32_t row, std::uint32_t col, const Stored& cell, const std::string_view* text) {
   if (open_row_ && (row < *open_row_ || (row == *open_row_ && last_col_in_row_ && col <= *last_col_in_row_))) {
     throw std::logic_error("a streaming sheet takes its rows in order and cells left to right: " + name_);
   }
+  if (!rows_writer_) {
+    rows_file_ = std::make_unique<DeflatedFile>();
+    rows_writer_ = std::make_unique<RowsWriter>(*rows_file_);
+  }
   if (!open_row_ || row != *open_row_) {
-    if (open_row_) buffer_ += "</row>";
-    buffer_ += "<row r=\"";
-    append_unsigned(buffer_, static_cast<std::uint64_t>(row) + 1);
-    buffer_ += "\">";
+    if (open_row_) rows_writer_->close_row();
+    rows_writer_->open_row(row);
     open_row_ = row;
   }
   last_col_in_row_ = col;
-  char number[16];
-  const auto end = std::to_chars(number, number + sizeof number, static_cast<std::uint64_t>(row) + 1).ptr;
   Stored placed = cell;
   placed.column = static_cast<std::uint16_t>(col);
-  append_cell(buffer_, std::string_view(number, static_cast<std::size_t>(end - number)), placed, text);
+  write_cell(*rows_writer_, placed, text);
   extent_ = CellRef{row, extent_ ? std::max(extent_->column, col) : col};
   if (cell.kind != CellKind::Blank) last_value_col_ = last_value_col_ ? std::max(*last_value_col_, col) : col;
-  if (buffer_.size() >= kFlushSize) flush_buffer();
-}
-
-void Worksheet::flush_buffer() {
-  if (!rows_file_) rows_file_ = std::make_unique<DeflatedFile>();
-  rows_file_->write(buffer_);
-  buffer_.clear();
 }
 
 void Worksheet::write_text(std::uint32_t row, std::uint32_t col, std::string_view text, StyleId style) {
@@ -370,6 +427,18 @@ void Worksheet::for_each_text(const std::function<void(std::uint32_t, std::uint3
   }
 }
 
+void Worksheet::for_each_text_with_id(
+    const std::function<void(std::uint32_t, std::uint32_t, std::string_view, std::uint32_t)>& visit) const {
+  require_in_memory("reading cells back");
+  for (const Row& row : rows_) {
+    for (const Stored& cell : row.cells) {
+      if (cell.kind == CellKind::Text) visit(row.index, cell.column, strings_.text(cell.string), cell.string);
+    }
+  }
+}
+
+std::size_t Worksheet::distinct_texts() const { return strings_.size(); }
+
 void Worksheet::set_column_width(std::uint32_t col, double width) {
   if (col >= kMaxColumns) throw std::out_of_range("column beyond the sheet's limits");
   if (!(width >= 0 && width <= 255)) throw std::invalid_argument("a column width must be between 0 and 255");
@@ -405,30 +474,26 @@ std::optional<std::uint32_t> Worksheet::last_value_column() const {
 
 void Worksheet::compress_rows() {
   rows_file_ = std::make_unique<DeflatedFile>();
-  std::string out;
-  out.reserve(kFlushSize + 4096);
+  RowsWriter rows(*rows_file_);
   for (const Row& row : rows_) {
-    const std::string number = row_number_text(row.index);
-    out += "<row r=\"";
-    out += number;
-    out += "\">";
+    rows.open_row(row.index);
     for (const Stored& cell : row.cells) {
       const bool formula = cell.kind == CellKind::Formula;
       const std::string_view text = formula ? std::string_view(formulas_[cell.string]) : std::string_view();
-      append_cell(out, number, cell, formula ? &text : nullptr);
+      write_cell(rows, cell, formula ? &text : nullptr);
     }
-    out += "</row>";
-    if (out.size() >= kFlushSize) {
-      rows_file_->write(out);
-      out.clear();
-    }
+    rows.close_row();
   }
-  rows_file_->write(out);
+  rows.hand_over();
 }
 
 Worksheet::Part Worksheet::finish_part(bool selected) {
   if (streaming()) {
-    flush_buffer();
+    if (!rows_writer_) {
+      rows_file_ = std::make_unique<DeflatedFile>();
+      rows_writer_ = std::make_unique<RowsWriter>(*rows_file_);
+    }
+    rows_writer_->hand_over();
   } else {
     compress_rows();
   }

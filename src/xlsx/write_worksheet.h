@@ -89,6 +89,12 @@ class Worksheet {
   StyleId style(std::uint32_t row, std::uint32_t col) const;
   // Calls `visit` for every text cell, row by row, left to right.
   void for_each_text(const std::function<void(std::uint32_t row, std::uint32_t col, std::string_view text)>& visit) const;
+  // The same with the text's number among the workbook's distinct texts (below
+  // distinct_texts()): equal texts share a number, so work on a text can be done once.
+  void for_each_text_with_id(
+      const std::function<void(std::uint32_t row, std::uint32_t col, std::string_view text, std::uint32_t id)>& visit)
+      const;
+  std::size_t distinct_texts() const;
 
   // Column widths in characters, stored exactly as given.
   void set_column_width(std::uint32_t col, double width);
@@ -123,12 +129,13 @@ class Worksheet {
   void put(std::uint32_t row, std::uint32_t col, const Stored& cell);
   const Stored* find(std::uint32_t row, std::uint32_t col) const;
   Stored* find(std::uint32_t row, std::uint32_t col);
+  class RowsWriter;
   // `text`: the text of a cell written inline or of a formula, nullptr for other cells.
   void stream_cell(std::uint32_t row, std::uint32_t col, const Stored& cell, const std::string_view* text);
-  static void append_cell(std::string& out, std::string_view row_number, const Stored& cell,
-                          const std::string_view* text);
+  static char* write_cell(char* out, std::string_view row_number, const Stored& cell, const std::string_view* text,
+                          bool reference);
+  static void write_cell(RowsWriter& rows, const Stored& cell, const std::string_view* text);
   void compress_rows();
-  void flush_buffer();
 
   std::string name_;
   SheetMode mode_;
@@ -144,7 +151,7 @@ class Worksheet {
   // The rows' XML, deflated (as they come for a streaming sheet, at saving otherwise).
   std::unique_ptr<DeflatedFile> rows_file_;
   // Streaming state.
-  std::string buffer_;
+  std::unique_ptr<RowsWriter> rows_writer_;
   std::optional<std::uint32_t> open_row_;
   std::optional<std::uint32_t> last_col_in_row_;
   std::optional<CellRef> extent_;

@@ -26,6 +26,12 @@ void append_cell_text(std::string& out, std::string_view text);
 void append_attribute(std::string& out, std::string_view text);
 std::string attribute(std::string_view text);
 
+// The same two escapings into memory the caller has made room for: at most
+// max_escaped_size(text) bytes. They return the end of what they wrote.
+constexpr std::size_t max_escaped_size(std::string_view text) { return text.size() * 7; }
+char* write_cell_text(char* out, std::string_view text);
+char* write_attribute(char* out, std::string_view text);
+
 // Whether a text element needs xml:space="preserve" (blank at either end, or a line break).
 bool needs_preserve(std::string_view text);
 
@@ -33,6 +39,11 @@ bool needs_preserve(std::string_view text);
 void append_number(std::string& out, double value);
 void append_integer(std::string& out, std::int64_t value);
 void append_unsigned(std::string& out, std::uint64_t value);
+// The same forms into memory with room for kMaxNumberSize bytes; they return the end.
+inline constexpr std::size_t kMaxNumberSize = 32;
+char* print_number(char* out, double value);
+char* print_integer(char* out, std::int64_t value);
+char* print_unsigned(char* out, std::uint64_t value);
 
 // Spreadsheet serial numbers in the 1900 date system (days since 1899-12-30, with Excel's
 // phantom 29 February 1900 counted, so dates before March 1900 are one lower).

@@ -38,6 +38,14 @@ xlsx::Workbook sample_workbook() {
   set_text_widths(sheet);
   highlight_total_rows(sheet, 1);
   del_sheet(book, {"Sheet", "Sheet1", "Для подсчета"});
+  // A streaming sheet with gaps inside its rows and between them.
+  xlsx::Worksheet& stream = book.add_sheet("Поток", xlsx::SheetMode::Streaming);
+  stream.write_text(0, 0, "a");
+  stream.write_integer(0, 1, 1);
+  stream.write_text(0, 3, "d");
+  stream.write_number(0, 4, 5.5);
+  stream.write_text(2, 2, "c");
+  stream.write_bool(2, 3, true);
   return book;
 }
 
@@ -65,7 +73,7 @@ TEST(Openpyxl, SeesValuesWidthsAndColoursExactly) {
   ASSERT_EQ(result.status, 0) << result.output;
   const auto seen = parse_lines(result.output);
   const std::pair<std::string, std::string> expected[] = {
-      {"sheets", "Студенты|Группы|Пустой"},
+      {"sheets", "Студенты|Группы|Пустой|Поток"},
       {"Студенты!A2", "str:Иванов & <Ко> \"Рога\""},
       {"Студенты!A3", "str:  пробелы по краям  "},
       {"Студенты!A4", "str:_x0041_ и строка\\nвторая"},
@@ -87,6 +95,12 @@ TEST(Openpyxl, SeesValuesWidthsAndColoursExactly) {
       {"Группы!A4", "str:Итого"},
       {"Группы!B4.fill", "00FFA500 solid"},
       {"Группы!width:A", "8.0"},
+      {"Поток!A1", "str:a"},
+      {"Поток!B1", "int:1"},
+      {"Поток!D1", "str:d"},
+      {"Поток!E1", "float:5.5"},
+      {"Поток!C3", "str:c"},
+      {"Поток!D3", "bool:True"},
   };
   for (const auto& [key, value] : expected) {
     const auto found = seen.find(key);
@@ -95,6 +109,7 @@ TEST(Openpyxl, SeesValuesWidthsAndColoursExactly) {
   }
   EXPECT_EQ(seen.count("Студенты!A4.fill"), 0u);
   EXPECT_EQ(seen.count("Пустой!A1"), 0u);
+  EXPECT_EQ(seen.count("Поток!C1"), 0u);
 }
 
 TEST(LibreOffice, OpensAWrittenWorkbook) {

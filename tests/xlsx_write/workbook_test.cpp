@@ -8,6 +8,7 @@
 #include "base/errors.h"
 #include "package_probe.h"
 #include "support/test_support.h"
+#include "xlsx/read_workbook.h"
 #include "xlsx/workbook.h"
 
 namespace tarvena::xlsx {
@@ -112,7 +113,7 @@ TEST(WorksheetCells, FormulasAreComputedOnOpening) {
   EXPECT_EQ(sheet.value(1, 0), CellValue(Formula{"A1*2"}));
   book.save(dir / "book.xlsx");
   EXPECT_NE(testing::entry_text(dir / "book.xlsx", "xl/worksheets/sheet1.xml")
-                .find("<c r=\"A2\"><f>A1*2</f></c><c r=\"B2\"><f>IF(A1&gt;1,&quot;да&quot;,&quot;нет&quot;)</f></c>"),
+                .find("<c r=\"A2\"><f>A1*2</f></c><c><f>IF(A1&gt;1,&quot;да&quot;,&quot;нет&quot;)</f></c>"),
             std::string::npos);
   EXPECT_NE(testing::entry_text(dir / "book.xlsx", "xl/worksheets/sheet2.xml").find("<f>SUM(Sheet!A1:A2)</f>"),
             std::string::npos);
@@ -277,8 +278,45 @@ TEST(StreamingSheets, RowsMayContinueAfterASave) {
   sheet.write_text(1, 0, "c");
   book.save(dir / "two.xlsx");
   const std::string xml = testing::entry_text(dir / "two.xlsx", "xl/worksheets/sheet1.xml");
-  EXPECT_NE(xml.find("<row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>a</t></is></c><c r=\"B1\""), std::string::npos);
+  EXPECT_NE(xml.find("<row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>a</t></is></c><c t=\"inlineStr\"><is><t>b</t>"),
+            std::string::npos);
   EXPECT_NE(xml.find("</row><row r=\"2\"><c r=\"A2\""), std::string::npos);
+}
+
+// A cell carries its reference only where a reader could not infer it: first in its row,
+// or after a gap. Both kinds of sheet write the same cells alike.
+TEST(Worksheets, CellReferencesOnlyWhereACellDoesNotFollowThePreviousOne) {
+  for (const SheetMode mode : {SheetMode::InMemory, SheetMode::Streaming}) {
+    TempDir dir;
+    Workbook book;
+    Worksheet& sheet = book.add_sheet("Лист", 0, mode);
+    sheet.write_integer(0, 0, 1);
+    sheet.write_integer(0, 1, 2);
+    sheet.write_integer(0, 3, 4);
+    sheet.write_integer(0, 4, 5);
+    sheet.write_integer(2, 2, 33);
+    sheet.write_integer(2, 3, 34);
+    Style two_places;
+    two_places.number_format = "0.00";
+    sheet.write_blank(2, 5, sheet.add_style(two_places));
+    book.save(dir / "book.xlsx");
+    const std::string xml = testing::entry_text(dir / "book.xlsx", "xl/worksheets/sheet1.xml");
+    EXPECT_NE(xml.find("<sheetData><row r=\"1\"><c r=\"A1\"><v>1</v></c><c><v>2</v></c><c r=\"D1\"><v>4</v></c>"
+                       "<c><v>5</v></c></row><row r=\"3\"><c r=\"C3\"><v>33</v></c><c><v>34</v></c><c r=\"F3\" s=\""),
+              std::string::npos)
+        << xml;
+    // Read back, every value is where it was written.
+    WorkbookReader reader(dir / "book.xlsx");
+    struct Positions : SheetVisitor {
+      bool cell(const RawCell& c) override {
+        seen.push_back(cell_ref(c.row, c.column) + "=" + std::to_string(static_cast<int>(c.number)));
+        return true;
+      }
+      std::vector<std::string> seen;
+    } positions;
+    reader.read_sheet(0, positions);
+    EXPECT_EQ(positions.seen, (std::vector<std::string>{"A1=1", "B1=2", "D1=4", "E1=5", "C3=33", "D3=34"}));
+  }
 }
 
 TEST(Saving, SameContentGivesSameBytesWithFixedTimes) {

@@ -191,6 +191,30 @@ TEST(WidthRule, LongestTextInCharactersPlusTwoNumbersDoNotCount) {
   }
 }
 
+// Texts are measured once per distinct text of the workbook: a text in several columns or
+// sheets counts in each, a cap holds whatever comes after it is reached, and bytes that
+// are not UTF-8 count as one character each.
+TEST(WidthRule, TextsSharedByColumnsAndSheetsAndTheCap) {
+  xlsx::Workbook book;
+  xlsx::Worksheet& first = book.sheet(0);
+  const std::vector<std::vector<std::string>> columns = {
+      {"abc", "Ёжик"}, {"Ёжик"}, {std::string(40, 'x'), "y", std::string(60, 'z')}, {"\xFF\xFE" "a"}};
+  for (std::uint32_t c = 0; c < columns.size(); ++c) {
+    for (std::uint32_t r = 0; r < columns[c].size(); ++r) first.write_text(r, c, columns[c][r]);
+  }
+  set_text_widths(first, 20.0);
+  const std::optional<double> expected_first[] = {6, 6, 20, 5};
+  for (std::uint32_t c = 0; c < 4; ++c) EXPECT_EQ(first.column_width(c), expected_first[c]) << "column " << c;
+
+  xlsx::Worksheet& second = book.add_sheet("Второй");
+  second.write_text(0, 0, "Ёжик");
+  second.write_text(0, 1, std::string(40, 'x'));
+  set_text_widths(second);
+  EXPECT_EQ(second.column_width(0), 6.0);
+  EXPECT_EQ(second.column_width(1), 42.0) << "the first sheet's cap does not stay with the text";
+  EXPECT_EQ(second.column_width(2), std::nullopt);
+}
+
 TEST(WidthRule, LabelColumnAndColumnsWithoutValues) {
   Table table = table_of({"Количество"}, {{Cell::of_int(3)}, {Cell::of_int(4)}});
   SheetMap map;
