@@ -7,6 +7,7 @@
 #include "base/errors.h"
 #include "base/paths.h"
 #include "registers/check_workbooks_cells.h"
+#include "registers/value_groups.h"
 #include "rules/cells/error_text.h"
 #include "table/sheet_names.h"
 #include "table/writers.h"
@@ -71,20 +72,13 @@ struct ValueCount {
 };
 
 // The distinct non-empty values of a column with their counts, most frequent first, ties
-// in order of first appearance. Sorting keeps this fast on columns of distinct values.
+// in order of first appearance.
 std::vector<ValueCount> counted_values(const std::vector<Cell>& cells) {
-  std::vector<std::size_t> order;
-  for (std::size_t r = 0; r < cells.size(); ++r) {
-    if (!cells[r].is_empty()) order.push_back(r);
-  }
-  std::stable_sort(order.begin(), order.end(),
-                   [&](std::size_t a, std::size_t b) { return compare_cells(cells[a], cells[b]) < 0; });
+  const ValueGroups groups = group_by_value(cells);
   std::vector<ValueCount> counts;
-  for (std::size_t i = 0; i < order.size();) {
-    std::size_t j = i + 1;
-    while (j < order.size() && compare_cells(cells[order[i]], cells[order[j]]) == 0) ++j;
-    counts.push_back({order[i], j - i});
-    i = j;
+  for (std::size_t g = 0; g < groups.count(); ++g) {
+    const std::size_t first_row = groups.rows[groups.begin(g)];
+    if (!cells[first_row].is_empty()) counts.push_back({first_row, groups.size(g)});
   }
   std::sort(counts.begin(), counts.end(), [](const ValueCount& a, const ValueCount& b) {
     return a.count != b.count ? a.count > b.count : a.first_row < b.first_row;

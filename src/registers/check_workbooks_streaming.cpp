@@ -5,6 +5,7 @@
 #include "base/paths.h"
 #include "registers/check_workbooks.h"
 #include "registers/check_workbooks_cells.h"
+#include "registers/value_groups.h"
 #include "rules/cells/error_text.h"
 
 namespace tarvena::registers {
@@ -31,16 +32,12 @@ void sort_by_value(std::vector<std::size_t>& rows, const std::vector<Cell>& cell
 
 // The rows whose value occurs at least twice, sorted by the value.
 std::vector<std::size_t> duplicated_rows(const std::vector<Cell>& cells) {
-  std::vector<std::size_t> order(cells.size());
-  for (std::size_t r = 0; r < order.size(); ++r) order[r] = r;
-  sort_by_value(order, cells);
+  const ValueGroups groups = group_by_value(cells);
   std::vector<std::size_t> rows;
-  for (std::size_t i = 0; i < order.size();) {
-    std::size_t j = i + 1;
-    while (j < order.size() && compare_cells(cells[order[i]], cells[order[j]]) == 0) ++j;
-    if (j - i >= 2) rows.insert(rows.end(), order.begin() + static_cast<std::ptrdiff_t>(i),
-                                order.begin() + static_cast<std::ptrdiff_t>(j));
-    i = j;
+  for (std::size_t g = 0; g < groups.count(); ++g) {
+    if (groups.size(g) < 2) continue;
+    const auto first = groups.rows.begin() + static_cast<std::ptrdiff_t>(groups.begin(g));
+    rows.insert(rows.end(), first, first + static_cast<std::ptrdiff_t>(groups.size(g)));
   }
   return rows;
 }
