@@ -10,8 +10,7 @@ namespace tarvena {
 namespace {
 
 Table status_cross_table(const Table& table, const Grouping& slices, std::string_view slice_column,
-                         std::string_view status_column) {
-  const auto& statuses = table.cells(status_column);
+                         const std::vector<Cell>& statuses, const TextCodes& codes) {
   const auto name_column = table.find_column("ФИО");
   // Students are counted by their name; a row without one (or without a slice value or
   // status) is counted nowhere.
@@ -20,9 +19,7 @@ Table status_cross_table(const Table& table, const Grouping& slices, std::string
            (!name_column || !table.at(r, *name_column).is_empty());
   };
 
-  // Each status text is made once per distinct value; the columns go in ascending
-  // code-point (bytewise) order of the texts.
-  const TextCodes codes = text_codes(statuses);
+  // The columns go in ascending code-point (bytewise) order of the status texts.
   std::vector<bool> code_used(codes.texts.size());
   for (std::size_t r = 0; r < table.row_count(); ++r) {
     if (counted(r)) code_used[codes.code[r]] = true;
@@ -72,13 +69,25 @@ Table status_cross_table(const Table& table, const Grouping& slices, std::string
 
 }  // namespace
 
+StatusColumns status_columns_of(const Table& table, std::vector<std::string> names) {
+  StatusColumns out{std::move(names), {}};
+  for (const auto& name : out.names) out.codes.push_back(text_codes(table.cells(name)));
+  return out;
+}
+
 SheetMap svod_status_tables(const Table& table, std::string_view slice_column,
                             const std::vector<std::string>& status_columns) {
+  return svod_status_tables(table, slice_column, status_columns_of(table, status_columns));
+}
+
+SheetMap svod_status_tables(const Table& table, std::string_view slice_column, const StatusColumns& status_columns) {
   const Grouping slices = group_rows(table.cells(slice_column));
   SheetMap sheets;
-  for (const auto& column : status_columns) {
+  for (std::size_t c = 0; c < status_columns.names.size(); ++c) {
+    const std::string& column = status_columns.names[c];
     if (column == slice_column) continue;
-    sheets.set(text::replace_all(column, kStatusMark, ""), status_cross_table(table, slices, slice_column, column));
+    sheets.set(text::replace_all(column, kStatusMark, ""),
+               status_cross_table(table, slices, slice_column, table.cells(column), status_columns.codes[c]));
   }
   return sheets;
 }
