@@ -402,7 +402,7 @@ CheckedRows collect_benefit_rows(const Table& general) {
     clean.push_back(std::move(checked.clean));
     errors.push_back(std::move(checked.errors));
   }
-  return CheckedRows{stack(clean), stack(errors)};
+  return CheckedRows{stack(std::move(clean)), stack(std::move(errors))};
 }
 
 JoinedRows join_with_parameters(const Table& clean, const Table& parameters) {

@@ -177,17 +177,18 @@ Table build_personal_data_checks(const Table& general) {
 void check_error_in_pers_data(const Table& general, const std::filesystem::path& output_folder,
                               std::string_view stamp) {
   const Table checks = build_personal_data_checks(general);
-  const Table failing = filter_rows(checks, [&](std::size_t r) {
-    for (const auto& column : checks.columns()) {
-      if (holds_error(column.cells[r])) return true;
-    }
-    return false;
-  });
+  std::vector<std::size_t> failing;
+  for (std::size_t r = 0; r < checks.row_count(); ++r) {
+    const bool any_error = std::any_of(checks.columns().begin(), checks.columns().end(),
+                                       [&](const Column& column) { return holds_error(column.cells[r]); });
+    if (any_error) failing.push_back(r);
+  }
 
+  // A field with an error has it in a failing row; the sheets take only the rows they show.
   std::vector<std::string> kept(kIdentity.begin(), kIdentity.end());
   std::vector<std::string> failing_fields;
   for (const auto& rule : kFieldRules) {
-    const auto& cells = failing.cells(rule.column);
+    const auto& cells = checks.cells(rule.column);
     if (std::any_of(cells.begin(), cells.end(), holds_error)) {
       kept.emplace_back(rule.column);
       failing_fields.emplace_back(rule.column);
@@ -195,11 +196,14 @@ void check_error_in_pers_data(const Table& general, const std::filesystem::path&
   }
 
   SheetMap sheets;
-  sheets.set("Общий список ошибок", failing.select(kept));
+  sheets.set("Общий список ошибок", checks.select_rows(kept, failing));
   for (const auto& field : failing_fields) {
-    const auto& cells = failing.cells(field);
-    const Table rows = filter_rows(failing, [&](std::size_t r) { return holds_error(cells[r]); });
-    sheets.set(field, rows.select({"Файл", "Группа", "ФИО", field}));
+    const auto& cells = checks.cells(field);
+    std::vector<std::size_t> rows;
+    for (std::size_t r : failing) {
+      if (holds_error(cells[r])) rows.push_back(r);
+    }
+    sheets.set(field, checks.select_rows({"Файл", "Группа", "ФИО", field}, rows));
   }
   auto workbook = write_df_to_excel(sheets, false);
   del_sheet(workbook, {"Sheet", "Sheet1", "Для подсчета"});

@@ -243,16 +243,27 @@ std::vector<Slice> report_zolk_slices() {
 
 namespace {
 
+// The general table with every empty cell reading "Нет статуса", and its categories.
+struct FilledTable {
+  Table filled;
+  std::vector<NamedList> lists;
+};
+
+FilledTable filled_table(const Table& table) {
+  FilledTable out{table, {}};
+  fill_empty(out.filled, Cell(kNoStatus));
+  out.lists = category_lists(out.filled);
+  return out;
+}
+
 // The table the lists are cut from: "Нет статуса" shown as an empty text, replaced once.
 struct ListSource {
   Table shown;
   std::vector<NamedList> lists;
 };
 
-ListSource list_source(const Table& table) {
-  ListSource source{table, {}};
-  fill_empty(source.shown, Cell(kNoStatus));
-  source.lists = category_lists(source.shown);
+ListSource list_source(Table filled, std::vector<NamedList> lists) {
+  ListSource source{std::move(filled), std::move(lists)};
   replace_value(source.shown, Cell(kNoStatus), Cell(""));
   return source;
 }
@@ -274,7 +285,8 @@ std::vector<RowSelection> list_selections(const ListSource& source) {
 }  // namespace
 
 SheetMap report_zolk_lists(const Table& table) {
-  const ListSource source = list_source(table);
+  FilledTable filled = filled_table(table);
+  const ListSource source = list_source(std::move(filled.filled), std::move(filled.lists));
   SheetMap sheets;
   for (const auto& selection : list_selections(source)) {
     Table rows = source.shown.take_rows(selection.rows);
@@ -284,10 +296,9 @@ SheetMap report_zolk_lists(const Table& table) {
   return sheets;
 }
 
-SheetMap report_zolk_tables(const Table& table, const std::vector<Slice>& slices) {
-  Table filled = table;
-  fill_empty(filled, Cell(kNoStatus));
-  const auto lists = category_lists(filled);
+namespace {
+
+SheetMap report_tables(const Table& filled, const std::vector<NamedList>& lists, const std::vector<Slice>& slices) {
   SheetMap sheets;
   for (const auto& slice : slices) {
     const Grouping grouping = group_rows(filled.cells(slice.column));
@@ -299,10 +310,19 @@ SheetMap report_zolk_tables(const Table& table, const std::vector<Slice>& slices
   return sheets;
 }
 
+}  // namespace
+
+SheetMap report_zolk_tables(const Table& table, const std::vector<Slice>& slices) {
+  const FilledTable source = filled_table(table);
+  return report_tables(source.filled, source.lists, slices);
+}
+
 void create_report_zolk(const Table& table, const std::vector<Slice>& slices,
                         const std::filesystem::path& output_folder) {
-  const SheetMap report = report_zolk_tables(table, slices);
-  auto source = std::make_unique<ListSource>(list_source(table));
+  // The report and the lists share one filled copy of the table and its categories.
+  FilledTable filled = filled_table(table);
+  const SheetMap report = report_tables(filled.filled, filled.lists, slices);
+  auto source = std::make_unique<ListSource>(list_source(std::move(filled.filled), std::move(filled.lists)));
   const std::string stamp = current_time();
 
   xlsx::Workbook report_book = write_df_to_excel_report_zolk(report, true);

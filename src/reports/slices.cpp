@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 #include <numeric>
+#include <unordered_map>
 
 namespace tarvena {
 
@@ -18,6 +19,11 @@ std::vector<std::size_t> identity(std::size_t n) {
   return order;
 }
 
+struct TextHash {
+  using is_transparent = void;
+  std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+};
+
 }  // namespace
 
 Grouping group_rows(const std::vector<Cell>& cells) {
@@ -28,6 +34,24 @@ Grouping group_rows(const std::vector<Cell>& cells) {
     auto [it, added] = index.try_emplace(cell, out.keys.size());
     if (added) out.keys.push_back(cell);
     out.row_key.push_back(it->second);
+  }
+  return out;
+}
+
+TextCodes text_codes(const std::vector<Cell>& cells) {
+  TextCodes out;
+  out.code.reserve(cells.size());
+  std::unordered_map<std::string, std::size_t, TextHash, std::equal_to<>> index;
+  auto code_of = [&](std::string_view text) {
+    auto it = index.find(text);
+    if (it != index.end()) return it->second;
+    const std::size_t added = out.texts.size();
+    out.texts.emplace_back(text);
+    index.emplace(std::string(text), added);
+    return added;
+  };
+  for (const auto& cell : cells) {
+    out.code.push_back(cell.is_text() ? code_of(cell.as_text()) : code_of(cell.to_text()));
   }
   return out;
 }

@@ -33,6 +33,14 @@ struct Grouping {
 };
 Grouping group_rows(const std::vector<Cell>& cells);
 
+// The distinct text forms (Cell::to_text) of the cells in order of first appearance, and
+// for every cell the index of its text. Text cells are looked up without a copy.
+struct TextCodes {
+  std::vector<std::string> texts;
+  std::vector<std::size_t> code;
+};
+TextCodes text_codes(const std::vector<Cell>& cells);
+
 // The slices whose values are ages or years: listed by ascending number, with the rows
 // without a birth date last.
 bool is_numeric_slice(std::string_view column);

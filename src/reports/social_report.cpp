@@ -282,7 +282,7 @@ CollectedStudents collect_students(const std::vector<std::string>& template_colu
     reporter.progress("Файл: " + file);
     collect_workbook(path, file, template_columns, required, option, steps, out, pieces);
   }
-  out.table = stack(pieces);
+  out.table = stack(std::move(pieces));
   return out;
 }
 

@@ -117,9 +117,16 @@ ListValues write_list_summaries(Table& table, const std::filesystem::path& outpu
 // cross-table of slice values (ascending) by status values (ascending) with "Итого" totals.
 SheetMap svod_status_tables(const Table& table, std::string_view slice_column,
                             const std::vector<std::string>& status_columns);
+// The status columns with the text forms of their cells, made once for all slices.
+struct StatusColumns {
+  std::vector<std::string> names;
+  std::vector<TextCodes> codes;
+};
+StatusColumns status_columns_of(const Table& table, std::vector<std::string> names);
+SheetMap svod_status_tables(const Table& table, std::string_view slice_column, const StatusColumns& status_columns);
 // Writes "Свод по " + caption + " " + stamp + ".xlsx" (or chunks) into `folder`.
 void create_svod_status(const Table& table, std::string_view slice_column, std::string_view caption,
-                        const std::vector<std::string>& status_columns, const std::filesystem::path& folder,
+                        const StatusColumns& status_columns, const std::filesystem::path& folder,
                         std::string_view current_time);
 // Run step: the status summaries of the five slices into "Своды по колонкам Статусов",
 // a folder made even when there is nothing to put in it.

@@ -2,7 +2,6 @@
 // rows holding each of its values.
 #include <algorithm>
 #include <set>
-#include <unordered_map>
 
 #include "base/utf8.h"
 #include "reports/summaries.h"
@@ -52,14 +51,11 @@ std::vector<std::string> column_summary_titles(const std::vector<std::string>& c
 }
 
 std::vector<std::pair<std::string, std::size_t>> column_value_counts(const Table& table, std::size_t column) {
+  TextCodes values = text_codes(table.column(column).cells);
   std::vector<std::pair<std::string, std::size_t>> counts;
-  std::unordered_map<std::string, std::size_t> index;
-  for (const auto& cell : table.column(column).cells) {
-    std::string value = cell.to_text();
-    auto [it, added] = index.try_emplace(value, counts.size());
-    if (added) counts.emplace_back(std::move(value), 0);
-    ++counts[it->second].second;
-  }
+  counts.reserve(values.texts.size());
+  for (auto& text : values.texts) counts.emplace_back(std::move(text), 0);
+  for (std::size_t code : values.code) ++counts[code].second;
   // Equal counts keep the order in which the values first appear.
   std::stable_sort(counts.begin(), counts.end(), [](const auto& a, const auto& b) { return a.second > b.second; });
   return counts;

@@ -96,7 +96,7 @@ ListValues write_list_summaries(Table& table, const std::filesystem::path& outpu
 }
 
 void create_svod_status(const Table& table, std::string_view slice_column, std::string_view caption,
-                        const std::vector<std::string>& status_columns, const std::filesystem::path& folder,
+                        const StatusColumns& status_columns, const std::filesystem::path& folder,
                         std::string_view current_time) {
   write_chunked(svod_status_tables(table, slice_column, status_columns), folder,
                 slice_file_name(caption, "", current_time), slice_chunk_prefix(caption));
@@ -105,7 +105,7 @@ void create_svod_status(const Table& table, std::string_view slice_column, std::
 void write_status_summaries(const Table& table, const std::filesystem::path& output_folder,
                             std::string_view current_time) {
   const std::filesystem::path folder = make_folder(output_folder, kStatusFolder);
-  const std::vector<std::string> columns = columns_with(table, kStatusMark);
+  const StatusColumns columns = status_columns_of(table, columns_with(table, kStatusMark));
   for (const auto& slice : summary_slices("Статус_Пол")) {
     create_svod_status(table, slice.column, slice.caption, columns, folder, current_time);
   }

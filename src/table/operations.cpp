@@ -3,30 +3,64 @@
 #include <algorithm>
 #include <numeric>
 #include <stdexcept>
+#include <unordered_map>
 
 namespace tarvena {
 
-Table stack(const std::vector<Table>& tables) {
-  Table out;
+namespace {
+
+// Builds the stacked table column by column. With kMove, each piece's cells are moved out
+// and its column storage released as soon as it is taken, so that the pieces and the whole
+// are never held twice.
+template <bool kMove, typename Tables>
+Table stack_tables(Tables& tables) {
+  std::vector<std::string> names;
+  std::unordered_map<std::string_view, std::size_t> index;
   for (const auto& t : tables) {
     for (const auto& c : t.columns()) {
-      if (!out.has_column(c.name)) out.append_column(c.name);
+      if (index.try_emplace(c.name, names.size()).second) names.push_back(c.name);
     }
   }
+  // Where each output column is found in each piece (npos: not there).
+  constexpr std::size_t kMissing = static_cast<std::size_t>(-1);
+  std::vector<std::vector<std::size_t>> source(tables.size(), std::vector<std::size_t>(names.size(), kMissing));
   std::size_t total = 0;
-  for (const auto& t : tables) total += t.row_count();
-  out.reserve_rows(total);
-  for (const auto& t : tables) {
-    std::vector<std::optional<std::size_t>> source(out.column_count());
-    for (std::size_t i = 0; i < out.column_count(); ++i) source[i] = t.find_column(out.column_name(i));
-    for (std::size_t r = 0; r < t.row_count(); ++r) {
-      std::vector<Cell> row(out.column_count());
-      for (std::size_t i = 0; i < row.size(); ++i) {
-        if (source[i]) row[i] = t.at(r, *source[i]);
-      }
-      out.append_row(std::move(row));
-    }
+  for (std::size_t p = 0; p < tables.size(); ++p) {
+    for (std::size_t c = 0; c < tables[p].column_count(); ++c) source[p][index.at(tables[p].column_name(c))] = c;
+    total += tables[p].row_count();
   }
+  Table out;
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    std::vector<Cell> cells;
+    cells.reserve(total);
+    for (std::size_t p = 0; p < tables.size(); ++p) {
+      auto& t = tables[p];
+      if (source[p][i] == kMissing) {
+        cells.resize(cells.size() + t.row_count());
+        continue;
+      }
+      auto& piece = t.column(source[p][i]).cells;
+      if constexpr (!kMove) {
+        cells.insert(cells.end(), piece.begin(), piece.end());
+      } else {
+        cells.insert(cells.end(), std::make_move_iterator(piece.begin()), std::make_move_iterator(piece.end()));
+        std::vector<Cell>().swap(piece);
+      }
+    }
+    out.append_column(std::move(names[i]), std::move(cells));
+  }
+  return out;
+}
+
+}  // namespace
+
+Table stack(const std::vector<Table>& tables) {
+  return stack_tables<false>(tables);
+}
+
+Table stack(std::vector<Table>&& tables) {
+  Table out = stack_tables<true>(tables);
+  tables.clear();  // their cells were moved out
   return out;
 }
 

@@ -15,6 +15,8 @@ namespace tarvena {
 // Appends the rows of several tables: the first table's columns, then each later table's
 // new columns in order; missing cells are empty; labels renumbered from 0.
 Table stack(const std::vector<Table>& tables);
+// The same, moving the cells out of the pieces (left empty) instead of copying them.
+Table stack(std::vector<Table>&& tables);
 
 // Replaces every empty cell (of all columns, or of the named ones) with `value`.
 void fill_empty(Table& table, const Cell& value, const std::vector<std::string>& columns = {});

@@ -108,22 +108,40 @@ Table Table::select(const std::vector<std::string>& names) const {
 }
 
 Table Table::take_rows(const std::vector<std::size_t>& rows) const {
+  std::vector<const Column*> all;
+  all.reserve(columns_.size());
+  for (const auto& c : columns_) all.push_back(&c);
+  return take_rows_of(all, rows);
+}
+
+Table Table::select_rows(const std::vector<std::string>& names, const std::vector<std::size_t>& rows) const {
+  std::vector<const Column*> selected;
+  selected.reserve(names.size());
+  for (const auto& n : names) selected.push_back(&columns_[column_index(n)]);
+  return take_rows_of(selected, rows);
+}
+
+Table Table::take_rows_of(const std::vector<const Column*>& columns, const std::vector<std::size_t>& rows) const {
   Table out;
   out.rows_ = rows.size();
   out.label_name_ = label_name_;
   out.positional_names_ = positional_names_;
-  for (const auto& c : columns_) {
-    Column copy{c.name, {}};
+  out.columns_.reserve(columns.size());
+  for (const Column* c : columns) {
+    out.check_new_name(c->name);
+    Column copy{c->name, {}};
     copy.cells.reserve(rows.size());
-    for (std::size_t r : rows) copy.cells.push_back(c.cells[r]);
+    for (std::size_t r : rows) copy.cells.push_back(c->cells[r]);
     out.columns_.push_back(std::move(copy));
   }
   if (!labels_.empty()) {
+    out.labels_.reserve(rows.size());
     for (std::size_t r : rows) out.labels_.push_back(labels_[r]);
   } else {
     bool identity = true;
     for (std::size_t i = 0; i < rows.size(); ++i) identity = identity && rows[i] == i;
     if (!identity) {
+      out.labels_.reserve(rows.size());
       for (std::size_t r : rows) out.labels_.push_back(Cell::of_int(static_cast<std::int64_t>(r)));
     }
   }

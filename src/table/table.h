@@ -62,6 +62,8 @@ class Table {
   Table select(const std::vector<std::string>& names) const;
   // A new table of the given rows in the given order (labels kept).
   Table take_rows(const std::vector<std::size_t>& rows) const;
+  // select(names).take_rows(rows) without copying the selected columns whole first.
+  Table select_rows(const std::vector<std::string>& names, const std::vector<std::size_t>& rows) const;
 
   // Row labels: 0, 1, 2, … unless set. Labels may carry a name (the grouped column's).
   Cell label(std::size_t row) const;
@@ -77,6 +79,7 @@ class Table {
 
  private:
   void check_new_name(std::string_view name) const;
+  Table take_rows_of(const std::vector<const Column*>& columns, const std::vector<std::size_t>& rows) const;
   std::vector<Column> columns_;
   std::size_t rows_ = 0;
   std::vector<Cell> labels_;  // empty: the default 0, 1, 2, …
