@@ -179,8 +179,9 @@ void write_outputs(const Table& table, const fs::path& folder, const PrepareList
   const std::string stamp = current_time();
   const std::vector<std::string> columns = table.column_names();
   // The duplicates workbook repeats whole rows once per column and takes most of the time:
-  // it is written on another core while the other workbooks are written here. The table is
-  // only read from now on; leaving this function waits for it, a failure included.
+  // it is written on another thread while the other workbooks are written here. The table
+  // is only read from now on; leaving this function waits for every thread, a failure
+  // included.
   std::future<void> duplicates;
   if (options.duplicates_per_column) {
     duplicates = std::async(std::launch::async, [&] {
@@ -192,15 +193,20 @@ void write_outputs(const Table& table, const fs::path& folder, const PrepareList
   }
   if (options.mixing) registers::write_mixing_workbook(table, folder, stamp);
   registers::write_counts_workbook(table, registers::numbered_sheet_names(), folder, stamp);
+  // The duplicates over several columns are found here (the reporter is this thread's) and
+  // their workbook is written on another thread too.
+  std::future<void> by_columns;
   if (options.duplicates_by_columns) {
-    const SheetMap sheets = duplicates_by_columns(table, positions, reporter);
-    if (sheets.empty()) {
-      save_empty_workbook(folder / to_path("Дублей не обнаружено.xlsx"));
-    } else {
-      xlsx::Workbook workbook = registers::write_df_to_excel_error_prep_list(sheets);
-      del_sheet(workbook, {"Sheet"});
-      workbook.save(folder / to_path("Дубли по нескольким колонкам " + stamp + ".xlsx"));
-    }
+    by_columns = std::async(std::launch::async,
+                            [&folder, &stamp, sheets = duplicates_by_columns(table, positions, reporter)] {
+                              if (sheets.empty()) {
+                                save_empty_workbook(folder / to_path("Дублей не обнаружено.xlsx"));
+                                return;
+                              }
+                              xlsx::Workbook workbook = registers::write_df_to_excel_error_prep_list(sheets);
+                              del_sheet(workbook, {"Sheet"});
+                              workbook.save(folder / to_path("Дубли по нескольким колонкам " + stamp + ".xlsx"));
+                            });
   }
   SheetMap processed;
   processed.set("Лист1", table);
@@ -214,6 +220,7 @@ void write_outputs(const Table& table, const fs::path& folder, const PrepareList
     save_empty_workbook(folder / to_path(fitted("Ошибок ", name, ".xlsx") + ".xlsx"));
   }
   if (duplicates.valid()) duplicates.get();
+  if (by_columns.valid()) by_columns.get();
 }
 
 void run(const fs::path& workbook, const fs::path& folder, const PrepareListOptions& options, Reporter& reporter) {
