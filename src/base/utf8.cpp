@@ -1,5 +1,7 @@
 #include "base/utf8.h"
 
+#include <algorithm>
+
 #include <optional>
 
 #include <unicode/uchar.h>
@@ -87,6 +89,8 @@ std::string from_u32(std::u32string_view s) {
 }
 
 std::size_t length(std::string_view s) {
+  // Plain ASCII (most headers, codes and numbers): one character a byte.
+  if (std::all_of(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) return s.size();
   std::size_t n = 0;
   for (std::size_t pos = 0; pos < s.size();) {
     next_code_point(s, pos);

@@ -21,13 +21,6 @@ constexpr double kMaxExcelWidth = 255;  // Excel refuses wider columns
 constexpr std::uint32_t kNotMeasured = UINT32_MAX;
 constexpr std::size_t kRowsAhead = 4;
 
-// Characters in a text, as text::length counts them, with texts of plain ASCII (most
-// headers, codes and numbers) counted by their bytes.
-std::size_t text_length(std::string_view text) {
-  const bool ascii = std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-  return ascii ? text.size() : text::length(text);
-}
-
 void check_quantity(std::size_t entries) {
   if (entries > kMaxSheets) {
     throw ExceedingQuantity("в наборе " + std::to_string(entries) + " листов, допускается не более " +
@@ -163,7 +156,7 @@ void set_text_widths(xlsx::Worksheet& sheet, std::optional<double> cap) {
   std::vector<std::uint32_t> lengths(sheet.distinct_texts(), kNotMeasured);
   sheet.for_each_text_with_id([&](std::uint32_t, std::uint32_t col, std::string_view text, std::uint32_t id) {
     if (col > *last || static_cast<double>(longest[col] + 2) >= widest) return;
-    if (lengths[id] == kNotMeasured) lengths[id] = static_cast<std::uint32_t>(text_length(text));
+    if (lengths[id] == kNotMeasured) lengths[id] = static_cast<std::uint32_t>(text::length(text));
     longest[col] = std::max<std::size_t>(longest[col], lengths[id]);
   });
   for (std::uint32_t col = 0; col <= *last; ++col) {

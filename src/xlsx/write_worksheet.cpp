@@ -247,21 +247,28 @@ void Worksheet::stream_cell(std::uint32_t row, std::uint32_t col, const Stored& 
   if (open_row_ && (row < *open_row_ || (row == *open_row_ && last_col_in_row_ && col <= *last_col_in_row_))) {
     throw std::logic_error("a streaming sheet takes its rows in order and cells left to right: " + name_);
   }
-  if (!rows_writer_) {
-    rows_file_ = std::make_unique<DeflatedFile>();
-    rows_writer_ = std::make_unique<RowsWriter>(*rows_file_);
-  }
+  RowsWriter& rows = streamed_rows();
   if (!open_row_ || row != *open_row_) {
-    if (open_row_) rows_writer_->close_row();
-    rows_writer_->open_row(row);
+    if (open_row_) rows.close_row();
+    rows.open_row(row);
     open_row_ = row;
   }
   last_col_in_row_ = col;
   Stored placed = cell;
   placed.column = static_cast<std::uint16_t>(col);
-  write_cell(*rows_writer_, placed, text);
+  write_cell(rows, placed, text);
   extent_ = CellRef{row, extent_ ? std::max(extent_->column, col) : col};
   if (cell.kind != CellKind::Blank) last_value_col_ = last_value_col_ ? std::max(*last_value_col_, col) : col;
+}
+
+// A streaming sheet's rows go to their deflated file from the first cell written (or the
+// saving of a sheet without any).
+Worksheet::RowsWriter& Worksheet::streamed_rows() {
+  if (!rows_writer_) {
+    rows_file_ = std::make_unique<DeflatedFile>();
+    rows_writer_ = std::make_unique<RowsWriter>(*rows_file_);
+  }
+  return *rows_writer_;
 }
 
 void Worksheet::write_text(std::uint32_t row, std::uint32_t col, std::string_view text, StyleId style) {
@@ -419,12 +426,8 @@ StyleId Worksheet::style(std::uint32_t row, std::uint32_t col) const {
 }
 
 void Worksheet::for_each_text(const std::function<void(std::uint32_t, std::uint32_t, std::string_view)>& visit) const {
-  require_in_memory("reading cells back");
-  for (const Row& row : rows_) {
-    for (const Stored& cell : row.cells) {
-      if (cell.kind == CellKind::Text) visit(row.index, cell.column, strings_.text(cell.string));
-    }
-  }
+  for_each_text_with_id(
+      [&](std::uint32_t row, std::uint32_t col, std::string_view text, std::uint32_t) { visit(row, col, text); });
 }
 
 void Worksheet::for_each_text_with_id(
@@ -489,11 +492,7 @@ void Worksheet::compress_rows() {
 
 Worksheet::Part Worksheet::finish_part(bool selected) {
   if (streaming()) {
-    if (!rows_writer_) {
-      rows_file_ = std::make_unique<DeflatedFile>();
-      rows_writer_ = std::make_unique<RowsWriter>(*rows_file_);
-    }
-    rows_writer_->hand_over();
+    streamed_rows().hand_over();
   } else {
     compress_rows();
   }

@@ -135,6 +135,7 @@ class Worksheet {
   static char* write_cell(char* out, std::string_view row_number, const Stored& cell, const std::string_view* text,
                           bool reference);
   static void write_cell(RowsWriter& rows, const Stored& cell, const std::string_view* text);
+  RowsWriter& streamed_rows();
   void compress_rows();
 
   std::string name_;

@@ -10,6 +10,7 @@
 
 #include "base/paths.h"
 #include "table/sheet_reading.h"
+#include "xlsx/compression.h"
 
 namespace tarvena::testing {
 
@@ -62,6 +63,19 @@ std::filesystem::path fixture(const std::string& relative) { return source_dir()
 std::string read_file(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
   return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+std::string inflate_all(const std::string& compressed, std::size_t chunk) {
+  xlsx::Inflater inflater;
+  inflater.give(compressed.data(), compressed.size());
+  std::string out;
+  std::string buffer(chunk, '\0');
+  while (!inflater.finished()) {
+    const std::size_t n = inflater.inflate(buffer.data(), buffer.size());
+    if (n == 0 && inflater.wants_input()) throw xlsx::DeflateError("stream ends early");
+    out.append(buffer.data(), n);
+  }
+  return out;
 }
 
 std::set<std::string> files_below(const std::filesystem::path& folder) {

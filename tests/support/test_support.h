@@ -31,6 +31,10 @@ std::filesystem::path fixture(const std::string& relative);
 // Reads a whole file as bytes.
 std::string read_file(const std::filesystem::path& path);
 
+// A whole raw deflate stream inflated, `chunk` bytes at a time (xlsx::DeflateError when
+// damaged or cut short).
+std::string inflate_all(const std::string& compressed, std::size_t chunk = 4096);
+
 // Every file below a folder, as paths relative to it, sorted.
 std::set<std::string> files_below(const std::filesystem::path& folder);
 

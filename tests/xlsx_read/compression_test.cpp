@@ -20,19 +20,6 @@ std::string sample_text(int rows) {
   return out;
 }
 
-std::string inflate_all(const std::string& compressed) {
-  Inflater inflater;
-  inflater.give(compressed.data(), compressed.size());
-  std::string out;
-  char buffer[1000];
-  while (!inflater.finished()) {
-    const std::size_t n = inflater.inflate(buffer, sizeof buffer);
-    if (n == 0 && inflater.wants_input()) throw DeflateError("stream ends early");
-    out.append(buffer, n);
-  }
-  return out;
-}
-
 std::string read_part(const std::filesystem::path& path) {
   ZipReader zip(path);
   auto stream = zip.open("part.xml");
@@ -59,10 +46,10 @@ TEST(Compression, StreamsJoinedFromPiecesInflateAsOne) {
   deflater.write(rows.substr(1000), body);
   deflater.flush(body, false);
   const std::string joined = deflate_text(head, false) + body + deflate_text(tail, true);
-  EXPECT_EQ(inflate_all(joined), head + rows + tail);
+  EXPECT_EQ(testing::inflate_all(joined, 1000), head + rows + tail);
   EXPECT_LT(joined.size(), rows.size() / 4);
-  EXPECT_EQ(inflate_all(deflate_text("", true)), "");
-  EXPECT_THROW(inflate_all("\xff\xff\xff\xff"), DeflateError);
+  EXPECT_EQ(testing::inflate_all(deflate_text("", true), 1000), "");
+  EXPECT_THROW(testing::inflate_all("\xff\xff\xff\xff", 1000), DeflateError);
 }
 
 TEST(Compression, PartNotMatchingItsHeadersIsADamagedWorkbook) {

@@ -8,23 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "support/test_support.h"
 #include "xlsx/compression.h"
 
 namespace tarvena::xlsx {
 namespace {
-
-std::string inflate_all(const std::string& compressed) {
-  Inflater inflater;
-  inflater.give(compressed.data(), compressed.size());
-  std::string out;
-  char buffer[4096];
-  while (!inflater.finished()) {
-    const std::size_t n = inflater.inflate(buffer, sizeof buffer);
-    if (n == 0 && inflater.wants_input()) throw DeflateError("stream ends early");
-    out.append(buffer, n);
-  }
-  return out;
-}
 
 std::string rows_of(int count) {
   std::string out;
@@ -74,12 +62,12 @@ TEST(Deflate, SameStreamWhateverMemoryTheDeflaterGets) {
         ASSERT_EQ(again, first[i++]) << text.size() << " bytes, last " << last << ", round " << round;
         // A stream left open inflates once a closing piece follows.
         const std::string closed = last ? again : again + deflate_text("", true);
-        ASSERT_EQ(inflate_all(closed), text) << text.size() << " bytes, round " << round;
+        ASSERT_EQ(testing::inflate_all(closed), text) << text.size() << " bytes, round " << round;
       }
     }
     for (const std::string& text : texts) {
       const std::string sliced = deflate_in_slices(text);
-      ASSERT_EQ(inflate_all(sliced + deflate_text("", true)), text) << text.size() << " bytes in slices, round " << round;
+      ASSERT_EQ(testing::inflate_all(sliced + deflate_text("", true)), text) << text.size() << " bytes in slices, round " << round;
     }
   }
 }
