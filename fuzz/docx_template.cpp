@@ -39,8 +39,8 @@ tarvena::docx::Package package_of(std::uint8_t kind, const std::string& rest) {
 void render_and_join(const std::string& rest, std::uint8_t kind) {
   // Lowered limits keep each input fast; the checks are the same at any size.
   tarvena::docx::TemplateLimits limits;
-  limits.max_document_size = 4u << 20;
-  limits.xml.max_items = 200'000;
+  limits.max_document_size = 512u << 10;
+  limits.xml.max_items = 20'000;
   try {
     const tarvena::docx::Package package = package_of(kind, rest);
     const auto tpl = tarvena::docx::Template::from_package(package, limits);
@@ -72,7 +72,8 @@ void name_files(const std::string& rest) {
   tarvena::documents::FolderFileNames names;
   std::set<std::string> given;
   std::size_t index = 0;
-  for (std::size_t start = 0; start <= rest.size(); ++index) {
+  // A few dozen names show every clash; more would only slow the fuzzer down.
+  for (std::size_t start = 0; start <= rest.size() && index < 32; ++index) {
     std::size_t end = rest.find('\xFE', start);
     if (end == std::string::npos) end = rest.size();
     const std::string value = rest.substr(start, end - start);

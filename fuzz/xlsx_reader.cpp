@@ -1,7 +1,7 @@
 // libFuzzer target of the workbook reader. The first byte chooses what the rest becomes:
 // the whole file, or one part (sheet, shared strings, styles, workbook) of an otherwise
 // sound package, so that mutations reach the XML readers and the reading rules rather
-// than dying in the zip layer. Every sheet is then read in several modes; only the
+// than dying in the zip layer. Every sheet is then read in one of several modes; only the
 // program's own error kinds may come out.
 //
 //   cmake -S . -B build-fuzz -G Ninja -DTARVENA_FUZZ=ON -DCMAKE_CXX_COMPILER=clang++ -DTARVENA_GUI=OFF
@@ -9,17 +9,17 @@
 //   build-fuzz/fuzz_xlsx_reader -rss_limit_mb=4096 corpus/ fuzz/seeds/xlsx_reader/
 // (seeds made by fuzz/seeds/make_xlsx_reader_seeds.py; its regressions/ are run by name).
 #include <unistd.h>
-#include <zip.h>
 
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <vector>
+#include <string_view>
 
 #include "base/errors.h"
 #include "table/sheet_reading.h"
+#include "xlsx/compression.h"
 
 namespace {
 
@@ -55,45 +55,96 @@ const std::string kSheet = "<worksheet xmlns=\"" + kMain +
                            "<v>#N/A</v></c><c r=\"D3\" t=\"b\"><v>1</v></c></row></sheetData>"
                            "<mergeCells><mergeCell ref=\"A3:B3\"/></mergeCells></worksheet>";
 
-std::vector<std::string> g_parts;
-
-// The sound parts are stored; the fuzzer's part is stored or deflated as its first byte
-// says (deflating costs the harness more than the reader takes to read the part, so it is
-// kept to one input in four).
-void add(zip_t* archive, const char* name, std::string content, bool deflate) {
-  g_parts.push_back(std::move(content));
-  zip_source_t* source = zip_source_buffer(archive, g_parts.back().data(), g_parts.back().size(), 0);
-  if (!source) return;
-  const zip_int64_t index = zip_file_add(archive, name, source, ZIP_FL_ENC_UTF_8);
-  if (index < 0) {
-    zip_source_free(source);
-    return;
-  }
-  zip_set_file_compression(archive, static_cast<zip_uint64_t>(index), deflate ? ZIP_CM_DEFLATE : ZIP_CM_STORE,
-                           deflate ? 1 : 0);
+// The package is laid out by hand in memory and written with one call: libzip's writer
+// (temporary file, rename, a deflater set up per entry) cost the harness several times
+// what the reader takes to read the package.
+void put16(std::string& out, unsigned value) {
+  out.push_back(static_cast<char>(value & 0xFF));
+  out.push_back(static_cast<char>((value >> 8) & 0xFF));
 }
+
+void put32(std::string& out, std::uint32_t value) {
+  put16(out, value & 0xFFFF);
+  put16(out, value >> 16);
+}
+
+class PackageBytes {
+ public:
+  // The sound parts are stored; the fuzzer's part is stored or deflated as asked.
+  void add(const std::string& name, std::string_view content, bool deflate) {
+    const std::string data = deflate ? xlsx::deflate_text(content, true) : std::string(content);
+    const std::uint32_t crc = xlsx::crc32_update(0, content);
+    const unsigned method = deflate ? 8 : 0;
+    std::string& central = central_;
+    put32(central, 0x02014b50);
+    put16(central, 20);
+    put16(central, 20);
+    put16(central, 0x0800);  // UTF-8 names
+    put16(central, method);
+    put32(central, 0);  // time and date
+    put32(central, crc);
+    put32(central, static_cast<std::uint32_t>(data.size()));
+    put32(central, static_cast<std::uint32_t>(content.size()));
+    put16(central, static_cast<unsigned>(name.size()));
+    put32(central, 0);  // extra field and comment lengths
+    put32(central, 0);  // disk number and internal attributes
+    put32(central, 0);  // external attributes
+    put32(central, static_cast<std::uint32_t>(bytes_.size()));
+    central += name;
+
+    put32(bytes_, 0x04034b50);
+    put16(bytes_, 20);
+    put16(bytes_, 0x0800);
+    put16(bytes_, method);
+    put32(bytes_, 0);
+    put32(bytes_, crc);
+    put32(bytes_, static_cast<std::uint32_t>(data.size()));
+    put32(bytes_, static_cast<std::uint32_t>(content.size()));
+    put16(bytes_, static_cast<unsigned>(name.size()));
+    put16(bytes_, 0);
+    bytes_ += name;
+    bytes_ += data;
+    ++entries_;
+  }
+
+  std::string finish() {
+    const auto offset = static_cast<std::uint32_t>(bytes_.size());
+    bytes_ += central_;
+    put32(bytes_, 0x06054b50);
+    put32(bytes_, 0);
+    put16(bytes_, entries_);
+    put16(bytes_, entries_);
+    put32(bytes_, static_cast<std::uint32_t>(central_.size()));
+    put32(bytes_, offset);
+    put16(bytes_, 0);
+    return std::move(bytes_);
+  }
+
+ private:
+  std::string bytes_;
+  std::string central_;
+  unsigned entries_ = 0;
+};
 
 // A sound package with one part replaced by the fuzzer's bytes.
-void write_package(const std::filesystem::path& path, int replaced, const std::string& bytes, bool deflate) {
-  g_parts.clear();
-  g_parts.reserve(8);
-  int error = 0;
-  zip_t* archive = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
-  if (!archive) std::abort();
-  add(archive, "_rels/.rels", kRootRels, false);
-  add(archive, "xl/workbook.xml", replaced == 4 ? bytes : kWorkbook, deflate && replaced == 4);
-  add(archive, "xl/_rels/workbook.xml.rels", kWorkbookRels, false);
-  add(archive, "xl/sharedStrings.xml", replaced == 2 ? bytes : kSharedStrings, deflate && replaced == 2);
-  add(archive, "xl/styles.xml", replaced == 3 ? bytes : kStyles, deflate && replaced == 3);
-  add(archive, "xl/worksheets/sheet1.xml", replaced == 1 ? bytes : kSheet, deflate && replaced == 1);
-  add(archive, "xl/worksheets/sheet2.xml", replaced == 1 ? kSheet : bytes, deflate && replaced != 1);
-  if (zip_close(archive) != 0) std::abort();
+std::string package_with(int replaced, std::string_view bytes, bool deflate) {
+  PackageBytes package;
+  package.add("_rels/.rels", kRootRels, false);
+  package.add("xl/workbook.xml", replaced == 4 ? bytes : kWorkbook, deflate && replaced == 4);
+  package.add("xl/_rels/workbook.xml.rels", kWorkbookRels, false);
+  package.add("xl/sharedStrings.xml", replaced == 2 ? bytes : kSharedStrings, deflate && replaced == 2);
+  package.add("xl/styles.xml", replaced == 3 ? bytes : kStyles, deflate && replaced == 3);
+  package.add("xl/worksheets/sheet1.xml", replaced == 1 ? bytes : kSheet, deflate && replaced == 1);
+  package.add("xl/worksheets/sheet2.xml", replaced == 1 ? kSheet : bytes, deflate && replaced != 1);
+  return package.finish();
 }
 
-void read_every_way(const std::filesystem::path& path) {
+// Reads every sheet in one of four ways (the input's first byte says which: one way per
+// input keeps inputs fast, and the corpus covers every way).
+void read_sheets(const std::filesystem::path& path, int way) {
   WorkbookFile book(path);
   for (const auto& name : book.sheet_names()) {
-    for (int way = 0; way < 4; ++way) {
+    {
       ReadOptions options;
       options.sheet = name;
       options.mode = way % 2 ? ReadMode::Typed : ReadMode::Text;
@@ -102,8 +153,8 @@ void read_every_way(const std::filesystem::path& path) {
       options.skip_rows = way == 2 ? 1 : 0;
       if (way == 3) options.columns = std::make_pair(1u, 2u);
       // Lowered bounds keep each input fast; the checks are the same at any size.
-      options.max_cells = 200'000;
-      options.max_text_bytes = 4u << 20;
+      options.max_cells = 10'000;
+      options.max_text_bytes = 256u << 10;
       try {
         const Table table = book.read(options);
         for (const auto& column : table.columns()) {
@@ -121,15 +172,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (size == 0) return 0;
   static const std::filesystem::path path =
       std::filesystem::temp_directory_path() / ("tarvena-fuzz-" + std::to_string(getpid()) + ".xlsx");
-  const std::string bytes(reinterpret_cast<const char*>(data) + 1, size - 1);
+  const std::string_view bytes(reinterpret_cast<const char*>(data) + 1, size - 1);
   const int mode = data[0] % 5;
-  if (mode == 0) {
-    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
-  } else {
-    write_package(path, mode, bytes, (data[0] / 5) % 4 == 0);
-  }
+  const std::string file = mode == 0 ? std::string(bytes) : package_with(mode, bytes, (data[0] / 5) % 2 == 0);
+  std::ofstream(path, std::ios::binary | std::ios::trunc) << file;
   try {
-    read_every_way(path);
+    read_sheets(path, (data[0] / 10) % 4);
   } catch (const Error&) {
   }
   return 0;

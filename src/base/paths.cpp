@@ -112,10 +112,15 @@ std::string fit_file_name(std::string_view name, std::string_view ending, std::s
 
 std::string UniqueFileNames::claim(std::string_view name, std::string_view ending, std::size_t max_bytes) {
   std::string candidate = fit_file_name(name, ending, max_bytes);
-  for (int n = 2; !used_.insert(text::to_lower(candidate + std::string(ending))).second; ++n) {
-    const std::string suffix = fmt::format(" ({}){}", n, ending);
-    candidate = fit_file_name(name, suffix, max_bytes) + fmt::format(" ({})", n);
+  const std::string key = text::to_lower(candidate + std::string(ending));
+  if (used_.insert(key).second) return candidate + std::string(ending);
+  // Names are never given back, so every number below the remembered one is still taken.
+  int& next = next_number_.try_emplace(key, 2).first->second;
+  for (;; ++next) {
+    candidate = fit_file_name(name, fmt::format(" ({}){}", next, ending), max_bytes) + fmt::format(" ({})", next);
+    if (used_.insert(text::to_lower(candidate + std::string(ending))).second) break;
   }
+  ++next;
   return candidate + std::string(ending);
 }
 

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <unordered_set>
 
 namespace tarvena {
@@ -60,6 +61,9 @@ class UniqueFileNames {
 
  private:
   std::unordered_set<std::string> used_;
+  // Per name (lower case, with its ending): the number to try first on its next repeat, so
+  // that a column holding one value in every row is numbered in linear time.
+  std::unordered_map<std::string, int> next_number_;
 };
 
 }  // namespace tarvena

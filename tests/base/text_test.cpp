@@ -91,6 +91,20 @@ TEST(Paths, UniqueFileNamesNumberRepeatsWithoutRegardToCase) {
   UniqueFileNames tight;
   EXPECT_EQ(tight.claim("abcdef", ".x", 8), "abcdef.x");
   EXPECT_EQ(tight.claim("abcdef", ".x", 8), "ab (2).x");  // the number always fits
+  EXPECT_EQ(tight.claim("abcdef", ".x", 8), "ab (3).x");
+}
+
+TEST(Paths, UniqueFileNamesSkipNumbersGivenAsNames) {
+  UniqueFileNames names;
+  EXPECT_EQ(names.claim("Справка (2)", ".docx"), "Справка (2).docx");
+  EXPECT_EQ(names.claim("Справка", ".docx"), "Справка.docx");
+  EXPECT_EQ(names.claim("Справка", ".docx"), "Справка (3).docx");
+  EXPECT_EQ(names.claim("Справка (4)", ".docx"), "Справка (4).docx");
+  EXPECT_EQ(names.claim("СПРАВКА", ".docx"), "СПРАВКА (5).docx");
+  // A column with one value in every row: each repeat gets the next number.
+  std::string last;
+  for (int row = 0; row < 5000; ++row) last = names.claim("Группа", ".docx");
+  EXPECT_EQ(last, "Группа (5000).docx");
 }
 
 }  // namespace
