@@ -52,10 +52,20 @@ def package(main_type=WORD_MAIN, body=paragraph("{{ФИО}}"), document_rels="")
     return data.getvalue()
 
 
+def declared_size_lie():
+    """A whole package whose directory declares its first part at 128 MB, with a compressed
+    size of almost 4 GB so that no ratio looks suspicious."""
+    data = bytearray(package())
+    central = data.find(b"PK\x01\x02")
+    data[central + 20:central + 28] = (0xFFFFFF1F).to_bytes(4, "little") + (128 << 20).to_bytes(4, "little")
+    return bytes(data)
+
+
 def main():
     OUT.mkdir(parents=True, exist_ok=True)
     seeds = {
         "good_template": b"\x00" + package(),
+        "declared_size_lie": b"\x00" + declared_size_lie(),
         "workbook_renamed": b"\x00" + package(main_type=SHEET_MAIN),
         "relationship_outside": b"\x00" + package(
             document_rels=f'<Relationship Id="rId9" Type="{REL}/header" Target="../../etc/passwd"/>'),

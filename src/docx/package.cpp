@@ -32,19 +32,26 @@ constexpr time_t kEntryTime = 1577836800;  // 2020-01-01
 
 std::string zip_error_text(zip_error_t* error) { return zip_error_strerror(error); }
 
-// Reads one entry completely; the CRC is checked when the end is reached.
+// Reads one entry completely; the CRC is checked when the end is reached. The declared
+// size is only a claim until the data is there (a file of a few hundred bytes may declare
+// a part of hundreds of megabytes, and a compressed size to match): the buffer grows with
+// what is actually inflated, up to the declared size.
 std::string read_entry(zip_t* archive, zip_uint64_t index, std::size_t size, std::string_view name) {
   zip_file_t* file = zip_fopen_index(archive, index, 0);
   if (file == nullptr) {
     throw DamagedDocument(fmt::format("Часть «{}» не читается: {}", name, zip_strerror(archive)));
   }
-  std::string data(size, '\0');
+  constexpr std::size_t kFirstBlock = 64u << 10;
+  std::string data;
   std::size_t filled = 0;
   bool failed = false;
   while (true) {
+    if (filled == data.size() && data.size() < size) {
+      data.resize(std::min(size, std::max(kFirstBlock, data.size() * 2)));
+    }
     char probe[1];
-    char* target = filled < size ? data.data() + filled : probe;
-    const zip_uint64_t want = filled < size ? size - filled : 1;
+    char* target = filled < data.size() ? data.data() + filled : probe;
+    const zip_uint64_t want = filled < data.size() ? data.size() - filled : 1;
     const zip_int64_t got = zip_fread(file, target, want);
     if (got < 0) {
       failed = true;

@@ -127,6 +127,23 @@ TEST(HostileTemplate, NotAWordDocumentOrLeadingOutOfItsPackage) {
   EXPECT_FALSE(target_inside_package("", "../x"));
 }
 
+// A few hundred bytes whose directory declares a part of 128 MB, with a compressed size
+// that passes the ratio check: damaged, found without setting aside the declared size.
+TEST(HostileTemplate, SizeDeclaredBeyondTheData) {
+  testing::TempDir dir;
+  build_document(paragraph_xml({"{{ФИО}}"})).save(dir / "good.docx");
+  std::string bytes = testing::read_file(dir / "good.docx");
+  const auto central = bytes.find("PK\x01\x02");
+  ASSERT_NE(central, std::string::npos);
+  const auto put32 = [&](std::size_t at, std::uint32_t value) {
+    for (int i = 0; i < 4; ++i) bytes[at + i] = static_cast<char>((value >> (8 * i)) & 0xFF);
+  };
+  put32(central + 20, 0xFFFFFF1Fu);  // compressed size
+  put32(central + 24, 128u << 20);   // size
+  EXPECT_THROW(Package::from_bytes(bytes), DamagedDocument);
+  EXPECT_NO_THROW(Package::from_bytes(testing::read_file(dir / "good.docx")));
+}
+
 TEST(HostileTemplate, ManySmallPartsTogetherTooCompressed) {
   testing::TempDir dir;
   Package bomb = build_document(paragraph_xml({"{{ФИО}}"}));
