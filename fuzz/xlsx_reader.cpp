@@ -73,35 +73,29 @@ class PackageBytes {
   // The sound parts are stored; the fuzzer's part is stored or deflated as asked.
   void add(const std::string& name, std::string_view content, bool deflate) {
     const std::string data = deflate ? xlsx::deflate_text(content, true) : std::string(content);
-    const std::uint32_t crc = xlsx::crc32_update(0, content);
-    const unsigned method = deflate ? 8 : 0;
-    std::string& central = central_;
-    put32(central, 0x02014b50);
-    put16(central, 20);
-    put16(central, 20);
-    put16(central, 0x0800);  // UTF-8 names
-    put16(central, method);
-    put32(central, 0);  // time and date
-    put32(central, crc);
-    put32(central, static_cast<std::uint32_t>(data.size()));
-    put32(central, static_cast<std::uint32_t>(content.size()));
-    put16(central, static_cast<unsigned>(name.size()));
-    put32(central, 0);  // extra field and comment lengths
-    put32(central, 0);  // disk number and internal attributes
-    put32(central, 0);  // external attributes
-    put32(central, static_cast<std::uint32_t>(bytes_.size()));
-    central += name;
+    std::string fields;  // shared by the local header and the directory entry
+    put16(fields, 20);   // version needed
+    put16(fields, 0x0800);  // UTF-8 names
+    put16(fields, deflate ? 8 : 0);
+    put32(fields, 0);  // time and date
+    put32(fields, xlsx::crc32_update(0, content));
+    put32(fields, static_cast<std::uint32_t>(data.size()));
+    put32(fields, static_cast<std::uint32_t>(content.size()));
+    put16(fields, static_cast<unsigned>(name.size()));
+    put16(fields, 0);  // extra field length
+
+    put32(central_, 0x02014b50);
+    put16(central_, 20);  // made by
+    central_ += fields;
+    put16(central_, 0);  // comment length
+    put16(central_, 0);  // disk number
+    put16(central_, 0);  // internal attributes
+    put32(central_, 0);  // external attributes
+    put32(central_, static_cast<std::uint32_t>(bytes_.size()));
+    central_ += name;
 
     put32(bytes_, 0x04034b50);
-    put16(bytes_, 20);
-    put16(bytes_, 0x0800);
-    put16(bytes_, method);
-    put32(bytes_, 0);
-    put32(bytes_, crc);
-    put32(bytes_, static_cast<std::uint32_t>(data.size()));
-    put32(bytes_, static_cast<std::uint32_t>(content.size()));
-    put16(bytes_, static_cast<unsigned>(name.size()));
-    put16(bytes_, 0);
+    bytes_ += fields;
     bytes_ += name;
     bytes_ += data;
     ++entries_;
@@ -143,25 +137,23 @@ std::string package_with(int replaced, std::string_view bytes, bool deflate) {
 // input keeps inputs fast, and the corpus covers every way).
 void read_sheets(const std::filesystem::path& path, int way) {
   WorkbookFile book(path);
+  ReadOptions options;
+  options.mode = way % 2 ? ReadMode::Typed : ReadMode::Text;
+  options.missing_markers = way != 2;
+  options.header = way != 3;
+  options.skip_rows = way == 2 ? 1 : 0;
+  if (way == 3) options.columns = std::make_pair(1u, 2u);
+  // Lowered bounds keep each input fast; the checks are the same at any size.
+  options.max_cells = 10'000;
+  options.max_text_bytes = 256u << 10;
   for (const auto& name : book.sheet_names()) {
-    {
-      ReadOptions options;
-      options.sheet = name;
-      options.mode = way % 2 ? ReadMode::Typed : ReadMode::Text;
-      options.missing_markers = way != 2;
-      options.header = way != 3;
-      options.skip_rows = way == 2 ? 1 : 0;
-      if (way == 3) options.columns = std::make_pair(1u, 2u);
-      // Lowered bounds keep each input fast; the checks are the same at any size.
-      options.max_cells = 10'000;
-      options.max_text_bytes = 256u << 10;
-      try {
-        const Table table = book.read(options);
-        for (const auto& column : table.columns()) {
-          for (const auto& cell : column.cells) (void)cell.to_text();
-        }
-      } catch (const Error&) {
+    options.sheet = name;
+    try {
+      const Table table = book.read(options);
+      for (const auto& column : table.columns()) {
+        for (const auto& cell : column.cells) (void)cell.to_text();
       }
+    } catch (const Error&) {
     }
   }
 }

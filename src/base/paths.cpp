@@ -111,17 +111,17 @@ std::string fit_file_name(std::string_view name, std::string_view ending, std::s
 }
 
 std::string UniqueFileNames::claim(std::string_view name, std::string_view ending, std::size_t max_bytes) {
-  std::string candidate = fit_file_name(name, ending, max_bytes);
-  const std::string key = text::to_lower(candidate + std::string(ending));
-  if (used_.insert(key).second) return candidate + std::string(ending);
+  const std::string end(ending);
+  std::string file = fit_file_name(name, end, max_bytes) + end;
+  const std::string key = text::to_lower(file);
+  if (used_.insert(key).second) return file;
   // Names are never given back, so every number below the remembered one is still taken.
   int& next = next_number_.try_emplace(key, 2).first->second;
-  for (;; ++next) {
-    candidate = fit_file_name(name, fmt::format(" ({}){}", next, ending), max_bytes) + fmt::format(" ({})", next);
-    if (used_.insert(text::to_lower(candidate + std::string(ending))).second) break;
-  }
-  ++next;
-  return candidate + std::string(ending);
+  do {
+    const std::string number = fmt::format(" ({})", next++);
+    file = fit_file_name(name, number + end, max_bytes) + number + end;
+  } while (!used_.insert(text::to_lower(file)).second);
+  return file;
 }
 
 bool UniqueFileNames::taken(std::string_view name, std::string_view ending, std::size_t max_bytes) const {

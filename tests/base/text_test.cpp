@@ -96,11 +96,12 @@ TEST(Paths, UniqueFileNamesNumberRepeatsWithoutRegardToCase) {
 
 TEST(Paths, UniqueFileNamesSkipNumbersGivenAsNames) {
   UniqueFileNames names;
-  EXPECT_EQ(names.claim("Справка (2)", ".docx"), "Справка (2).docx");
-  EXPECT_EQ(names.claim("Справка", ".docx"), "Справка.docx");
-  EXPECT_EQ(names.claim("Справка", ".docx"), "Справка (3).docx");
-  EXPECT_EQ(names.claim("Справка (4)", ".docx"), "Справка (4).docx");
-  EXPECT_EQ(names.claim("СПРАВКА", ".docx"), "СПРАВКА (5).docx");
+  // Claimed in this order: a numbered form given as a name is skipped by later repeats.
+  const std::pair<const char*, const char*> claims[] = {
+      {"Справка (2)", "Справка (2).docx"}, {"Справка", "Справка.docx"},         {"Справка", "Справка (3).docx"},
+      {"Справка (4)", "Справка (4).docx"}, {"СПРАВКА", "СПРАВКА (5).docx"},
+  };
+  for (const auto& [name, expected] : claims) EXPECT_EQ(names.claim(name, ".docx"), expected) << name;
   // A column with one value in every row: each repeat gets the next number.
   std::string last;
   for (int row = 0; row < 5000; ++row) last = names.claim("Группа", ".docx");
