@@ -7,6 +7,10 @@
 #   share/applications/tarvena.desktop, share/icons/hicolor/<N>x<N>/apps/tarvena.png,
 #   share/metainfo/tarvena.metainfo.xml, share/man/man1/tarvena*.1.gz,
 #   share/doc/tarvena/{copyright,changelog.gz}, share/lintian/overrides/tarvena
+if(WIN32)
+  include(${PROJECT_SOURCE_DIR}/cmake/install_windows.cmake)
+  return()
+endif()
 include(GNUInstallDirs)
 
 # `cpack` and the install target install what is built without building everything first:

@@ -20,7 +20,6 @@ foreach(dir ${test_dirs})
   endif()
   add_executable(test_${name} ${sources} ${PROJECT_SOURCE_DIR}/tests/support/test_support.cpp)
   target_include_directories(test_${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
-  tarvena_use_allocator(test_${name})
   if(name STREQUAL "shell")
     # The window tests bring their own main(), which creates the QApplication.
     target_link_libraries(test_${name} PRIVATE tarvena_shell GTest::gtest)
@@ -28,6 +27,7 @@ foreach(dir ${test_dirs})
   else()
     target_link_libraries(test_${name} PRIVATE tarvena_run GTest::gtest GTest::gtest_main)
   endif()
+  tarvena_use_allocator(test_${name})
   target_compile_definitions(test_${name} PRIVATE
     TARVENA_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
     TARVENA_BINARY_DIR="${PROJECT_BINARY_DIR}")

@@ -8,12 +8,14 @@
 
 #include "base/clock.h"
 #include "base/errors.h"
+#include "base/user_files.h"
 
 namespace tarvena::log {
 namespace {
 
 std::mutex g_mutex;
 std::FILE* g_file = nullptr;
+std::filesystem::path g_path;
 
 const char* level_name(Level level) {
   switch (level) {
@@ -58,13 +60,36 @@ void write_record(Level level, std::string_view module, std::string_view functio
   std::fflush(g_file);
 }
 
+// Opens (and empties) `file` unless a log is open already; the caller holds the lock.
+void open_log(const std::filesystem::path& file) {
+  if (g_file != nullptr) return;
+  g_file = open_c_file(file, "w");
+  if (g_file == nullptr) return;
+  std::error_code ec;
+  g_path = std::filesystem::absolute(file, ec);
+  if (ec) g_path = file;
+}
+
 }  // namespace
+
+void configure() {
+  std::lock_guard lock(g_mutex);
+  open_log("error.log");
+  if (g_file == nullptr) {
+    if (const auto folder = user_data_folder(); !folder.empty()) open_log(folder / "error.log");
+  }
+}
 
 void configure(const std::filesystem::path& file) {
   std::lock_guard lock(g_mutex);
-  if (g_file != nullptr) return;
-  g_file = std::fopen(file.c_str(), "w");
+  open_log(file);
 }
+
+std::filesystem::path file() {
+  std::lock_guard lock(g_mutex);
+  return g_path;
+}
+
 
 void write(Level level, std::string_view module, std::string_view function, int line, std::string_view message) {
   if (level < Level::Warning) return;
@@ -105,6 +130,7 @@ void reset_for_tests() {
   std::lock_guard lock(g_mutex);
   if (g_file != nullptr) std::fclose(g_file);
   g_file = nullptr;
+  g_path.clear();
 }
 
 }  // namespace tarvena::log

@@ -1,4 +1,5 @@
-// The log file "error.log" in the working folder: emptied at start, WARNING and above,
+// The log file "error.log" in the working folder (or, where that folder may not be written,
+// in the user's folder of the program): emptied at start, WARNING and above,
 // one record a line: "HH:MM:SS - module - LEVEL - function: line - message".
 #pragma once
 
@@ -11,8 +12,14 @@ namespace tarvena::log {
 
 enum class Level { Debug, Info, Warning, Error, Critical };
 
-// Opens (and empties) the log file. Only the first call has an effect.
-void configure(const std::filesystem::path& file = "error.log");
+// Opens (and empties) "error.log" in the working folder; where that fails (a program folder
+// the user may not change), in user_data_folder(). Only the first call has an effect.
+void configure();
+// The same for a file of the caller's choosing.
+void configure(const std::filesystem::path& file);
+
+// The log file in use; empty when none could be opened.
+std::filesystem::path file();
 
 // Writes one record when the level is WARNING or above and the log is configured.
 void write(Level level, std::string_view module, std::string_view function, int line, std::string_view message);

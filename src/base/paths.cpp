@@ -30,8 +30,15 @@ std::filesystem::path detect_resource_folder() {
 
 }  // namespace
 
-std::filesystem::path to_path(std::string_view utf8) { return std::filesystem::path(std::string(utf8)); }
-std::string to_utf8(const std::filesystem::path& path) { return path.string(); }
+// Through char8_t: a path made from a plain string would take the bytes in the system's code
+// page on Windows, where file names are UTF-16.
+std::filesystem::path to_path(std::string_view utf8) {
+  return std::filesystem::path(std::u8string_view(reinterpret_cast<const char8_t*>(utf8.data()), utf8.size()));
+}
+std::string to_utf8(const std::filesystem::path& path) {
+  const std::u8string text = path.u8string();
+  return std::string(reinterpret_cast<const char*>(text.data()), text.size());
+}
 
 std::filesystem::path resource_path(std::string_view name) {
   std::lock_guard lock(g_resource_mutex);

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace tarvena {
@@ -34,5 +35,13 @@ ProcessResult run_process(const std::filesystem::path& program, const std::vecto
 
 // True when `path` is a regular file this user may start.
 bool is_executable_file(const std::filesystem::path& path);
+
+// The first program named `name` (with ".exe" on Windows) in a folder of PATH, or empty.
+std::filesystem::path find_program_on_path(std::string_view name);
+
+// The office program's starter where an installation registers it rather than putting it
+// on PATH (on Windows: LibreOffice's registry entry, then its usual folders); empty when
+// none is installed so. Elsewhere always empty.
+std::filesystem::path installed_office_program();
 
 }  // namespace tarvena

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "base/log.h"
+#include "base/user_files.h"
 #include "base/version.h"
 #include "cli/cli.h"
 #include "run/conventions.h"
@@ -15,12 +16,17 @@ std::vector<Registrar>& registry();
 int main(int argc, char** argv) {
   using namespace tarvena;
   log::configure();
+  use_utf8_console();
+  // The arguments in UTF-8 whatever the system's code page (file names with Cyrillic letters).
+  std::vector<std::string> arguments = utf8_arguments(argc, argv);
+  std::vector<char*> utf8_argv;
+  for (auto& argument : arguments) utf8_argv.push_back(argument.data());
   CLI::App app{"Тарвена Отчеты ver " TARVENA_VERSION ": обработка отчетности ПОО из командной строки", "tarvena-cli"};
   app.require_subcommand(1);
   cli::Context context;
   for (const auto& registrar : cli::registry()) registrar(app, context);
   try {
-    app.parse(argc, argv);
+    app.parse(static_cast<int>(utf8_argv.size()), utf8_argv.data());
   } catch (const CLI::CallForHelp& e) {
     return app.exit(e);
   } catch (const CLI::CallForAllHelp& e) {

@@ -8,6 +8,7 @@
 #include "base/errors.h"
 #include "base/log.h"
 #include "base/paths.h"
+#include "base/system.h"
 #include "docx/pdf_converter.h"
 #include "documents/arrangements.h"
 #include "documents/doc_run.h"
@@ -71,7 +72,8 @@ void report_failure(const GenerateDocsParams& params, Reporter& reporter) {
   try {
     throw;
   } catch (const PdfLinux&) {
-    reporter.error(messages::kPdfLinux);
+    // On Windows the user can install a converter; elsewhere the tab's own message.
+    reporter.error(kBuiltForWindows ? std::string_view(docx::kNoConverterText) : messages::kPdfLinux);
   } catch (const NotColumn& failure) {
     reporter.error(failure.what());
   } catch (const CheckBoxException&) {
@@ -111,7 +113,7 @@ void report_failure(const GenerateDocsParams& params, Reporter& reporter) {
 
 void generate_docs_from_template(const GenerateDocsParams& params, Reporter& reporter) {
   try {
-    if ((params.mode_pdf || params.mode_full) && !docx::find_office_program()) throw PdfLinux();
+    if ((params.mode_pdf || params.mode_full) && !docx::pdf_conversion_available()) throw PdfLinux();
     Table read;
     try {
       read = read_sheet(to_path(params.name_file_data_doc), ReadOptions{});

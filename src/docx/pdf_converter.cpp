@@ -14,6 +14,7 @@
 #include "base/paths.h"
 #include "base/process.h"
 #include "base/temporary_folder.h"
+#include "base/word_automation.h"
 
 namespace tarvena::docx {
 
@@ -22,11 +23,13 @@ namespace tarvena::docx {
 // ---------------------------------------------------------------------------------------
 namespace {
 
-// A file URL of a local path, every byte outside the unreserved set percent-encoded.
+// A file URL of a local path, every byte outside the unreserved set percent-encoded
+// ("file:///C:/…" for a Windows path).
 std::string file_url(const std::filesystem::path& path) {
-  std::string url = "file://";
-  for (const unsigned char c : path.string()) {
-    if (std::isalnum(c) || c == '/' || c == '-' || c == '_' || c == '.' || c == '~') {
+  const std::string text = to_utf8(path.generic_u8string());
+  std::string url = text.starts_with('/') ? "file://" : "file:///";
+  for (const unsigned char c : text) {
+    if (std::isalnum(c) || c == '/' || c == '-' || c == '_' || c == '.' || c == '~' || c == ':') {
       url += static_cast<char>(c);
     } else {
       url += fmt::format("%{:02X}", c);
@@ -78,28 +81,23 @@ std::string log_tail(const std::filesystem::path& log) {
 // ---------------------------------------------------------------------------------------
 
 std::optional<std::filesystem::path> find_office_program() {
-  const char* path = std::getenv("PATH");
-  if (path == nullptr) return std::nullopt;
   for (const char* name : {"soffice", "libreoffice"}) {
-    std::string_view rest = path;
-    while (true) {
-      const auto colon = rest.find(':');
-      const std::string_view folder = rest.substr(0, colon);
-      if (!folder.empty()) {
-        const auto candidate = std::filesystem::path(std::string(folder)) / name;
-        if (is_executable_file(candidate)) return candidate;
-      }
-      if (colon == std::string_view::npos) break;
-      rest = rest.substr(colon + 1);
-    }
+    if (auto found = find_program_on_path(name); !found.empty()) return found;
   }
+  if (auto installed = installed_office_program(); !installed.empty()) return installed;
   return std::nullopt;
 }
 
+bool pdf_conversion_available() { return find_office_program() || word_is_installed(); }
+
 PdfConverter::PdfConverter() {
-  auto program = find_office_program();
-  if (!program) throw ConversionError("Для создания PDF нужна программа LibreOffice (soffice), она не найдена");
-  program_ = *program;
+  if (auto program = find_office_program()) {
+    program_ = *program;
+  } else if (word_is_installed()) {
+    engine_ = Engine::Word;
+  } else {
+    throw ConversionError(kNoConverterText);
+  }
   work_ = make_work_folder();
   set_instances(std::thread::hardware_concurrency());
 }
@@ -122,6 +120,7 @@ void PdfConverter::set_instances(std::size_t instances) { instances_ = std::max<
 
 void PdfConverter::convert(const std::vector<Conversion>& files) {
   if (files.empty()) return;
+  if (engine_ == Engine::Word) return convert_with_word_processor(files);
   // Batches of equal size, the same number for every instance (more than one each when
   // kFilesPerStart would be exceeded), so that the office programs finish together.
   const std::size_t workers = std::min(instances_, files.size());
@@ -161,6 +160,17 @@ void PdfConverter::convert(const std::vector<Conversion>& files) {
   }
 }
 
+// Word converts one file at a time in one hidden window of its own, so the files go to it in
+// order, without instances or batches.
+void PdfConverter::convert_with_word_processor(const std::vector<Conversion>& files) {
+  std::vector<std::pair<std::filesystem::path, std::filesystem::path>> pairs;
+  for (const auto& file : files) pairs.emplace_back(std::filesystem::absolute(file.docx), std::filesystem::absolute(file.pdf));
+  if (const auto failure = convert_with_word(pairs)) {
+    throw ConversionError(
+        fmt::format("Не удалось преобразовать в PDF файл {}\n{}", to_utf8(files[failure->file].docx), failure->reason));
+  }
+}
+
 std::vector<Conversion> PdfConverter::convert_batch(const std::filesystem::path& instance,
                                                     const std::vector<Conversion>& files) {
   auto left = convert_once(instance, files);
@@ -180,7 +190,7 @@ std::vector<Conversion> PdfConverter::convert_once(const std::filesystem::path& 
 
   // The office program names its output after its input: numbered copies keep every name
   // the user's data can produce away from it.
-  std::vector<std::string> arguments{program_.string(),
+  std::vector<std::string> arguments{to_utf8(program_),
                                      "-env:UserInstallation=" + file_url(instance / "profile"),
                                      "--headless",
                                      "--invisible",
@@ -191,14 +201,14 @@ std::vector<Conversion> PdfConverter::convert_once(const std::filesystem::path& 
                                      "--convert-to",
                                      "pdf:writer_pdf_Export",
                                      "--outdir",
-                                     output.string()};
+                                     to_utf8(output)};
   for (std::size_t i = 0; i < files.size(); ++i) {
     const auto copy = input / fmt::format("{}.docx", i);
     std::filesystem::copy_file(files[i].docx, copy, std::filesystem::copy_options::overwrite_existing, ec);
     if (ec) {
       throw ConversionError(fmt::format("Не удалось прочитать файл {}: {}", to_utf8(files[i].docx), ec.message()));
     }
-    arguments.push_back(copy.string());
+    arguments.push_back(to_utf8(copy));
   }
   const auto limit = base_limit_ + per_file_limit_ * static_cast<long>(files.size());
   run(arguments, limit, instance / "office.log");

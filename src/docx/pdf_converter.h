@@ -12,17 +12,28 @@
 
 namespace tarvena::docx {
 
-// The office program found on PATH ("soffice", then "libreoffice"), or nothing.
+// The office program found on PATH ("soffice", then "libreoffice"), else where an
+// installation registers it (LibreOffice on Windows), or nothing.
 std::optional<std::filesystem::path> find_office_program();
+
+// True when PdfConverter() can be made: an office program or, on Windows, Word.
+bool pdf_conversion_available();
+
+// Why no PDF can be made: neither converter is installed. The .docx files stay.
+inline constexpr const char* kNoConverterText =
+    "Для создания PDF нужна программа LibreOffice (https://ru.libreoffice.org) или Microsoft Word: "
+    "установите одну из них и запустите создание документов снова. Файлы .docx сохранены.";
 
 struct Conversion {
   std::filesystem::path docx;
   std::filesystem::path pdf;
 };
 
+// LibreOffice in headless mode where it is installed; on Windows without it, Microsoft Word
+// through automation.
 class PdfConverter {
  public:
-  // Throws ConversionError when no office program can be found.
+  // Throws ConversionError (kNoConverterText) when neither can be found.
   PdfConverter();
   explicit PdfConverter(std::filesystem::path program);
   ~PdfConverter();
@@ -46,6 +57,8 @@ class PdfConverter {
   std::size_t instances() const { return instances_; }
 
  private:
+  enum class Engine { Office, Word };
+  Engine engine_ = Engine::Office;
   std::filesystem::path program_;
   std::filesystem::path work_;  // profile and exchange folders, removed with the converter
   std::chrono::seconds base_limit_{180};
@@ -61,6 +74,7 @@ class PdfConverter {
   std::vector<Conversion> convert_once(const std::filesystem::path& instance, const std::vector<Conversion>& files);
   // A batch with its retry; the files left without a PDF.
   std::vector<Conversion> convert_batch(const std::filesystem::path& instance, const std::vector<Conversion>& files);
+  void convert_with_word_processor(const std::vector<Conversion>& files);
   void run(const std::vector<std::string>& arguments, std::chrono::seconds limit, const std::filesystem::path& log);
 };
 

@@ -8,6 +8,7 @@
 #include <QTextDocument>
 #include <QVBoxLayout>
 
+#include "base/log.h"
 #include "base/paths.h"
 #include "base/utf8.h"
 #include "base/version.h"
@@ -42,6 +43,11 @@ QString about_text(const QString& contacts) {
       QString::fromUtf8("Программа распространяется по лицензии GNU GPL версии 3 (см. кнопку «Лицензия»)"),
   };
   if (!contacts.isEmpty()) lines << contacts;
+  // Where to find the log when reporting a problem: the working folder, or the user's folder
+  // of the program when the working folder may not be written.
+  if (auto log_file = log::file(); !log_file.empty()) {
+    lines << QString::fromUtf8("Журнал ошибок: ") + qstr(to_utf8(log_file.make_preferred()));
+  }
   lines << QString() << QString::fromUtf8("Чтобы скопировать ссылку или текст, переключитесь на английскую раскладку клавиатуры");
   return lines.join(QLatin1Char('\n'));
 }

@@ -1,12 +1,19 @@
 #include "support/test_support.h"
 
+#ifdef _WIN32
+#include <stdlib.h>
+#else
 #include <sys/wait.h>
+#endif
 
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <random>
+#include <stdexcept>
+#include <string_view>
+#include <utility>
 
 #include "base/paths.h"
 #include "table/sheet_reading.h"
@@ -31,6 +38,85 @@ TempDir::~TempDir() {
   std::filesystem::remove_all(path_, ec);
 }
 
+#ifdef _WIN32
+
+std::filesystem::path cli_program() { return std::filesystem::path(TARVENA_BINARY_DIR) / "tarvena-cli.exe"; }
+
+namespace {
+
+// The words of a command written for a POSIX shell: blanks separate them, single quotes
+// keep everything, double quotes and backslashes as the shell reads them.
+std::vector<std::string> shell_words(const std::string& line) {
+  std::vector<std::string> words;
+  std::string word;
+  bool in_word = false;
+  for (std::size_t i = 0; i < line.size(); ++i) {
+    const char c = line[i];
+    if (c == ' ' || c == '\t' || c == '\n') {
+      if (in_word) words.push_back(std::exchange(word, {}));
+      in_word = false;
+      continue;
+    }
+    in_word = true;
+    if (c == '\'') {
+      const auto end = line.find('\'', i + 1);
+      word += line.substr(i + 1, end - i - 1);
+      i = end == std::string::npos ? line.size() : end;
+    } else if (c == '"') {
+      for (++i; i < line.size() && line[i] != '"'; ++i) {
+        if (line[i] == '\\' && i + 1 < line.size() && std::string_view("$`\"\\").find(line[i + 1]) != std::string_view::npos) ++i;
+        word += line[i];
+      }
+    } else if (c == '\\' && i + 1 < line.size()) {
+      word += line[++i];
+    } else {
+      word += c;
+    }
+  }
+  if (in_word) words.push_back(word);
+  return words;
+}
+
+// One argument as the started program's C runtime splits it back out of its command line.
+std::wstring windows_quoted(const std::wstring& argument) {
+  std::wstring out = L"\"";
+  std::size_t backslashes = 0;
+  for (const wchar_t c : argument) {
+    if (c == L'\\') {
+      ++backslashes;
+      continue;
+    }
+    out.append(c == L'"' ? backslashes * 2 + 1 : backslashes, L'\\');
+    backslashes = 0;
+    out += c;
+  }
+  out.append(backslashes * 2, L'\\');
+  return out + L"\"";
+}
+
+}  // namespace
+
+// The tests write their command lines for a POSIX shell; here their words are handed to the
+// program through cmd.exe, which the C runtime's pipe uses.
+CliRun run_cli(const std::string& arguments, const std::string& prefix) {
+  if (!prefix.empty()) throw std::invalid_argument("shell prefixes are POSIX only: " + prefix);
+  std::wstring command = windows_quoted(cli_program().wstring());
+  for (const auto& word : shell_words(arguments)) command += L" " + windows_quoted(to_path(word).wstring());
+  // cmd.exe takes away the outermost quotes of a /c command line.
+  command = L"\"" + command + L" 2>NUL\"";
+  CliRun run;
+  FILE* pipe = _wpopen(command.c_str(), L"rb");
+  if (!pipe) return run;
+  char buffer[4096];
+  while (const std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) run.out.append(buffer, n);
+  run.status = _pclose(pipe);
+  // The console's line ends, as the program wrote them on Windows.
+  for (std::size_t at; (at = run.out.find("\r\n")) != std::string::npos;) run.out.erase(at, 1);
+  return run;
+}
+
+#else
+
 std::filesystem::path cli_program() { return std::filesystem::path(TARVENA_BINARY_DIR) / "tarvena-cli"; }
 
 CliRun run_cli(const std::string& arguments, const std::string& prefix) {
@@ -44,9 +130,11 @@ CliRun run_cli(const std::string& arguments, const std::string& prefix) {
   return run;
 }
 
+#endif
+
 std::string shell_quoted(const std::filesystem::path& path) {
   std::string out = "'";
-  for (const char c : path.string()) {
+  for (const char c : to_utf8(path)) {
     if (c == '\'') {
       out += "'\\''";
     } else {
@@ -104,11 +192,21 @@ Table read_sheet_as_written(const std::filesystem::path& file, const std::string
   return read_sheet(file, options);
 }
 
-PathScope::PathScope(const std::string& value) : old_(std::getenv("PATH") ? std::getenv("PATH") : "") {
+namespace {
+void set_path_variable(const std::string& value) {
+#ifdef _WIN32
+  _putenv_s("PATH", value.c_str());
+#else
   ::setenv("PATH", value.c_str(), 1);
+#endif
+}
+}  // namespace
+
+PathScope::PathScope(const std::string& value) : old_(std::getenv("PATH") ? std::getenv("PATH") : "") {
+  set_path_variable(value);
 }
 
-PathScope::~PathScope() { ::setenv("PATH", old_.c_str(), 1); }
+PathScope::~PathScope() { set_path_variable(old_); }
 
 std::string system_python() {
   return std::filesystem::exists("/usr/bin/python3") ? "/usr/bin/python3" : "";

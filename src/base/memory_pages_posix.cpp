@@ -1,5 +1,7 @@
 #include "base/memory_pages.h"
 
+#ifndef _WIN32
+
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -24,3 +26,5 @@ bool populate_pages_for_writing(const void* begin, std::size_t bytes) {
 }
 
 }  // namespace tarvena
+
+#endif  // _WIN32

@@ -1,5 +1,7 @@
 #include "base/executable_path.h"
 
+#ifndef _WIN32
+
 namespace tarvena {
 
 std::filesystem::path executable_path() {
@@ -9,3 +11,5 @@ std::filesystem::path executable_path() {
 }
 
 }  // namespace tarvena
+
+#endif  // _WIN32

@@ -1,5 +1,7 @@
 #include "base/process.h"
 
+#ifndef _WIN32
+
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
@@ -8,6 +10,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <string_view>
 #include <thread>
@@ -81,4 +84,25 @@ bool is_executable_file(const std::filesystem::path& path) {
   return std::filesystem::is_regular_file(path, ec) && ::access(path.c_str(), X_OK) == 0;
 }
 
+std::filesystem::path find_program_on_path(std::string_view name) {
+  const char* path = std::getenv("PATH");
+  if (path == nullptr) return {};
+  std::string_view rest = path;
+  while (true) {
+    const auto colon = rest.find(':');
+    const std::string_view folder = rest.substr(0, colon);
+    if (!folder.empty()) {
+      const auto candidate = std::filesystem::path(folder) / name;
+      if (is_executable_file(candidate)) return candidate;
+    }
+    if (colon == std::string_view::npos) return {};
+    rest = rest.substr(colon + 1);
+  }
+}
+
+// Linux distributions put the office program on PATH.
+std::filesystem::path installed_office_program() { return {}; }
+
 }  // namespace tarvena
+
+#endif  // _WIN32

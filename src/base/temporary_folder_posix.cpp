@@ -1,5 +1,7 @@
 #include "base/temporary_folder.h"
 
+#ifndef _WIN32
+
 #include <stdlib.h>
 
 #include <cerrno>
@@ -20,3 +22,5 @@ std::filesystem::path make_temporary_folder(std::string_view prefix, std::error_
 }
 
 }  // namespace tarvena
+
+#endif  // _WIN32
