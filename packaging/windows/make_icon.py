@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
-"""make_icon.py SCALE_ICON LOGO OUT.ico (made with: QT_QPA_PLATFORM=offscreen packaging/windows/make_icon.py
-build/scale_icon resources/logo.png packaging/windows/tarvena.ico): : the Windows icon of the program, its sizes scaled from
+"""make_icon.py SCALE_ICON LOGO OUT.ico: the Windows icon of the program, its sizes scaled from
 the logo by packaging/scale_icon (built with the Linux build) and stored as PNG images, which
-Windows Vista and later read inside an .ico."""
+Windows Vista and later read inside an .ico. packaging/windows/tarvena.ico was made with
+  QT_QPA_PLATFORM=offscreen packaging/windows/make_icon.py build/scale_icon resources/logo.png \
+      packaging/windows/tarvena.ico"""
 import struct
 import subprocess
 import sys
