@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <optional>
 #include <random>
+#include <string_view>
 
 #include "base/clock.h"
 #include "base/paths.h"
@@ -196,7 +197,17 @@ std::filesystem::path first_file_starting(const std::filesystem::path& folder, s
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  // "--college FOLDER": only write the benchmark college (template, group workbooks,
+  // EGISSO parameters) into FOLDER, so that whole runs of the program can be timed on it
+  // (tarvena-cli standard-report, under wine too).
+  if (argc == 3 && std::string_view(argv[1]) == "--college") {
+    const std::filesystem::path college = argv[2];
+    std::filesystem::create_directories(college / "data");
+    generate_college(college / "data", college / "Эталон.xlsx");
+    generate_parameters(college / "Параметры ЕГИССО.xlsx");
+    return 0;
+  }
   // A folder of this run's own, so that two runs at once do not share their files.
   const bench::BenchFolder folder("tarvena-bench-standard-report");
   const std::filesystem::path& root = folder.path();

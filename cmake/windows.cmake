@@ -4,6 +4,8 @@
 # (src/base/utf8_c_runtime_windows.cpp): the C++ runtime turns paths given as plain strings
 # into UTF-16 through them, and only a runtime linked in uses ours.
 enable_language(RC)
+# localtime_r and the other thread-safe POSIX functions mingw-w64 offers over the C runtime's.
+add_compile_definitions(_POSIX_THREAD_SAFE_FUNCTIONS)
 set(TARVENA_WINDOWS_ICON ${PROJECT_SOURCE_DIR}/packaging/windows/tarvena.ico)
 set(TARVENA_WINDOWS_MANIFEST ${PROJECT_SOURCE_DIR}/packaging/windows/tarvena.manifest)
 

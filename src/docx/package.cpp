@@ -112,7 +112,8 @@ Package Package::open(const std::filesystem::path& path, const PackageLimits& li
     throw DamagedDocument(fmt::format("Это не обычный файл: {}", to_utf8(path)));
   }
   int code = 0;
-  zip_t* archive = zip_open(path.c_str(), ZIP_RDONLY, &code);
+  // libzip takes names in UTF-8 on every system.
+  zip_t* archive = zip_open(to_utf8(path).c_str(), ZIP_RDONLY, &code);
   if (archive == nullptr) {
     zip_error_t error;
     zip_error_init_with_code(&error, code);
@@ -228,7 +229,7 @@ void Package::save(const std::filesystem::path& path) const {
   if (!folder.empty() && !std::filesystem::is_directory(folder, ec)) throw_save_error(ENOENT, path);
   const auto temporary = temporary_sibling(path);
   int code = 0;
-  zip_t* out = zip_open(temporary.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &code);
+  zip_t* out = zip_open(to_utf8(temporary).c_str(), ZIP_CREATE | ZIP_TRUNCATE, &code);
   if (out == nullptr) {
     zip_error_t error;
     zip_error_init_with_code(&error, code);

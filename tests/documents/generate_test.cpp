@@ -3,7 +3,6 @@
 #include <cstdlib>
 #include <fstream>
 
-#include <sys/stat.h>
 
 #include "base/clock.h"
 #include "base/log.h"
@@ -191,8 +190,10 @@ TEST_F(Documents, UnusableTemplatesAreRefusedBeforeAnythingIsWritten) {
   } cases[] = {
       {"workbook renamed", [&] { std::filesystem::copy_file(dir / "данные.xlsx", dir / "шаблон.docx"); }, nullptr,
        "Это не документ Word", {}},
-      {"named pipe", [&] { ASSERT_EQ(::mkfifo((dir / "шаблон.docx").c_str(), 0600), 0); }, nullptr,
+#ifndef _WIN32  // no named pipes in Windows' file system
+      {"named pipe", [&] { ASSERT_TRUE(testing::make_named_pipe(dir / "шаблон.docx")); }, nullptr,
        "Это не обычный файл", {}},
+#endif
       {"relationship out of the package",
        [&] {
          docx::Package package = docx::build_document(paragraph);

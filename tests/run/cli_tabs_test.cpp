@@ -51,6 +51,9 @@ TEST_F(CliTabs, OutputFolderIsCreated) {
 // A data file that takes more memory than there is ends the report with its failure
 // message, not with an abort and not as one more unreadable file.
 TEST_F(CliTabs, OutOfMemoryEndsTheReportWithItsFailureMessage) {
+#ifdef _WIN32
+  GTEST_SKIP() << "the memory limit is set through the POSIX shell";
+#endif
 #if defined(__SANITIZE_ADDRESS__)
   GTEST_SKIP() << "the sanitizer's allocator needs more address space than the limit";
 #endif

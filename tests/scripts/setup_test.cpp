@@ -2,6 +2,7 @@
 // missing.
 #include <gtest/gtest.h>
 
+#ifndef _WIN32  // the set-up scripts are for Debian
 #include <sys/wait.h>
 
 #include <cstdio>
@@ -40,3 +41,5 @@ TEST(SetupScripts, FailedRulesDownloadShowsNpmsErrorAndAHint) {
 
 }  // namespace
 }  // namespace tarvena
+
+#endif  // _WIN32

@@ -3,12 +3,10 @@
 
 #include <QApplication>
 
-#include <cstdlib>
-
 #include "shell/translations.h"
 
 int main(int argc, char** argv) {
-  setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
   tarvena::shell::install_russian_translations(app);
   ::testing::InitGoogleTest(&argc, argv);

@@ -3,7 +3,6 @@
 #include <fstream>
 #include <map>
 
-#include <sys/stat.h>
 
 #include "base/clock.h"
 #include "base/paths.h"
@@ -236,10 +235,10 @@ TEST(SocialReport, WholeRunWritesItsFilesAndLeavesInputsAlone) {
 TEST(SocialReport, FilesThatCannotBeReadGoToTheErrorListAndTheRunGoesOn) {
   const RunFolders run;
   const auto& [dir, data, out] = run;
+  if (!testing::make_named_pipe(data / "Канал.xlsx")) GTEST_SKIP() << "no named pipes in this file system";
   save_workbook(dir / "Группа 1.xlsx", {{"ИСП-21", sheet_of(template_columns(), {student("Иванов Иван Иванович")})}});
   std::filesystem::create_symlink(dir / "Группа 1.xlsx", data / "Группа 1.xlsx");
   save_workbook(data / "Группа 2.xlsx", {{"ЭК-11", sheet_of(template_columns(), {student("Сидоров Сидор Сидорович")})}});
-  ASSERT_EQ(mkfifo((data / "Канал.xlsx").c_str(), 0600), 0);
   std::filesystem::create_symlink(dir / "удалён.xlsx", data / "Висячая.xlsx");
   std::ofstream(data / "Испорчен.xlsx") << "not a workbook";
 

@@ -3,6 +3,7 @@
 #ifdef _WIN32
 #include <stdlib.h>
 #else
+#include <sys/stat.h>
 #include <sys/wait.h>
 #endif
 
@@ -131,6 +132,15 @@ CliRun run_cli(const std::string& arguments, const std::string& prefix) {
 }
 
 #endif
+
+bool make_named_pipe(const std::filesystem::path& path) {
+#ifdef _WIN32
+  (void)path;
+  return false;
+#else
+  return ::mkfifo(path.c_str(), 0600) == 0;
+#endif
+}
 
 std::string shell_quoted(const std::filesystem::path& path) {
   std::string out = "'";

@@ -65,6 +65,10 @@ struct CliRun {
   std::string out;
 };
 std::filesystem::path cli_program();
+
+// A named pipe (FIFO) at `path`, for the tests of paths that are no regular files; false
+// where the system's file system has none (Windows), and such a test skips there.
+bool make_named_pipe(const std::filesystem::path& path);
 CliRun run_cli(const std::string& arguments, const std::string& prefix = "");
 // A path as one word of a shell line.
 std::string shell_quoted(const std::filesystem::path& path);

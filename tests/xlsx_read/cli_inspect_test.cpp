@@ -2,7 +2,6 @@
 // program has not been built in the same build folder.
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
 
 #include <filesystem>
 #include <string>
@@ -72,7 +71,7 @@ TEST_F(CliInspect, UnreadableFilesAreErrorMessages) {
 TEST_F(CliInspect, PipesAreMessagesNotWaits) {
   testing::TempDir dir;
   const fs::path pipe = dir / "канал.xlsx";
-  ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+  if (!testing::make_named_pipe(pipe)) GTEST_SKIP() << "no named pipes in this file system";
   for (const char* command : {"read ", "sheets "}) {
     const CliRun run = testing::run_cli(command + shell_quoted(pipe), "timeout 60 ");
     EXPECT_EQ(run.status, 1) << command;
@@ -83,6 +82,9 @@ TEST_F(CliInspect, PipesAreMessagesNotWaits) {
 // Memory running out is the command's error message, not an abort. A sheet of a few
 // hundred kilobytes repeating a long text takes far more memory than the limit allows.
 TEST_F(CliInspect, OutOfMemoryIsAMessage) {
+#ifdef _WIN32
+  GTEST_SKIP() << "the memory limit is set through the POSIX shell";
+#endif
 #if defined(__SANITIZE_ADDRESS__)
   GTEST_SKIP() << "the sanitizer's allocator needs more address space than the limit";
 #endif

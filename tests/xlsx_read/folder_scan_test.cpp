@@ -3,7 +3,6 @@
 
 #include <fstream>
 
-#include <sys/stat.h>
 
 #include "base/errors.h"
 #include "support/test_support.h"
@@ -69,7 +68,7 @@ TEST(FolderScan, TakesWorkbooksOfTheFolderInNameOrder) {
 TEST(FolderScan, TakesRegularFilesAndLinksToThem) {
   testing::TempDir dir;
   touch(dir / "группа.xlsx");
-  ASSERT_EQ(mkfifo((dir / "канал.xlsx").c_str(), 0600), 0);
+  if (!testing::make_named_pipe(dir / "канал.xlsx")) GTEST_SKIP() << "no named pipes in this file system";
   fs::create_symlink(dir / "группа.xlsx", dir / "ссылка.xlsx");
   fs::create_symlink(dir / "нет.xlsx", dir / "висячая.xlsx");
   Strings names;

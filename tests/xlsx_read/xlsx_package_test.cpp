@@ -6,7 +6,6 @@
 #include <fstream>
 #include <random>
 
-#include <sys/stat.h>
 
 #include "base/errors.h"
 #include "base/paths.h"
@@ -254,7 +253,7 @@ TEST(WorkbookReader, FilesThatAreNoWorkbooksFailClearly) {
 TEST(WorkbookReader, PathsThatAreNoRegularFiles) {
   tarvena::testing::TempDir dir;
   const fs::path pipe = dir / "канал.xlsx";
-  ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+  if (!tarvena::testing::make_named_pipe(pipe)) GTEST_SKIP() << "no named pipes in this file system";
   fs::create_symlink(dir / "нет.xlsx", dir / "висячая.xlsx");
   fs::create_symlink(fixture("xlsx/students.xlsx"), dir / "ссылка.xlsx");
   const struct {

@@ -5,7 +5,9 @@
 #include <cstdio>
 #include <memory>
 #include <stdexcept>
+#ifndef _WIN32
 #include <sys/wait.h>
+#endif
 
 namespace tarvena::testing {
 
@@ -64,7 +66,11 @@ CommandResult run_command(const std::string& command) {
   std::size_t n = 0;
   while ((n = std::fread(buffer, 1, sizeof buffer, pipe.get())) > 0) result.output.append(buffer, n);
   const int status = pclose(pipe.release());
+#ifdef _WIN32
+  result.status = status;  // the command's exit code as it is
+#else
   result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+#endif
   return result;
 }
 

@@ -5,6 +5,10 @@
 #include <cmath>
 #include <fstream>
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 #include "base/errors.h"
 #include "package_probe.h"
 #include "support/test_support.h"
@@ -406,6 +410,24 @@ TEST(Saving, FailuresNameTheirCauseAndHarmNothing) {
   EXPECT_EQ(names, (std::vector<std::string>{"Отчет.xlsx", "Папка.xlsx", "Только чтение.xlsx"}));
   EXPECT_TRUE(fs::is_empty(dir / "Папка.xlsx"));
 }
+
+#ifdef _WIN32
+// Excel keeps the workbooks it shows open without sharing: the save is refused as locked,
+// and the open file, its neighbours and the folder stay as they were.
+TEST(Saving, FileHeldOpenByAnotherProgramIsLockedAndKept) {
+  TempDir dir;
+  const fs::path result = dir / "Свод от 18.12.2026.xlsx";
+  { std::ofstream(result) << "earlier result"; }
+  HANDLE held = CreateFileW(result.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(held, INVALID_HANDLE_VALUE);
+  Workbook book;
+  book.sheet(0).write_text(0, 0, "данные");
+  EXPECT_THROW(book.save(result), SaveLocked);
+  CloseHandle(held);
+  EXPECT_EQ(testing::read_file(result), "earlier result");
+  EXPECT_EQ(leftovers(dir.path()), std::vector<std::string>{"Свод от 18.12.2026.xlsx"});
+}
+#endif
 
 }  // namespace
 }  // namespace tarvena::xlsx
