@@ -63,7 +63,7 @@ void write_record(Level level, std::string_view module, std::string_view functio
 // Opens (and empties) `file` unless a log is open already; the caller holds the lock.
 void open_log(const std::filesystem::path& file) {
   if (g_file != nullptr) return;
-  g_file = open_c_file(file, "w");
+  g_file = open_c_file(file, "wb");  // one "\n" a line on every system
   if (g_file == nullptr) return;
   std::error_code ec;
   g_path = std::filesystem::absolute(file, ec);

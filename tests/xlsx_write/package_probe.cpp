@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <memory>
 #include <stdexcept>
+
+#include "base/paths.h"
 #ifndef _WIN32
 #include <sys/wait.h>
 #endif
@@ -17,8 +19,8 @@ struct Archive {
   zip_t* handle = nullptr;
   explicit Archive(const std::filesystem::path& path) {
     int error = 0;
-    handle = zip_open(path.c_str(), ZIP_RDONLY, &error);
-    if (!handle) throw std::runtime_error("cannot open " + path.string());
+    handle = zip_open(to_utf8(path).c_str(), ZIP_RDONLY, &error);
+    if (!handle) throw std::runtime_error("cannot open " + to_utf8(path));
   }
   ~Archive() { zip_discard(handle); }
 };
