@@ -1,11 +1,13 @@
 // tarvena-cli: the program's operations without a window.
 #include <CLI/CLI.hpp>
 
+#include <cstdio>
 #include <vector>
 
 #include "base/log.h"
 #include "base/version.h"
 #include "cli/cli.h"
+#include "cli/russian.h"
 #include "run/conventions.h"
 
 namespace tarvena::cli {
@@ -16,6 +18,7 @@ int main(int argc, char** argv) {
   using namespace tarvena;
   log::configure();
   CLI::App app{"Тарвена Отчеты ver " TARVENA_VERSION ": обработка отчетности ПОО из командной строки", "tarvena-cli"};
+  cli::speak_russian(app);
   app.require_subcommand(1);
   cli::Context context;
   for (const auto& registrar : cli::registry()) registrar(app, context);
@@ -25,8 +28,11 @@ int main(int argc, char** argv) {
     return app.exit(e);
   } catch (const CLI::CallForAllHelp& e) {
     return app.exit(e);
+  } catch (const CLI::RuntimeError& e) {
+    return e.get_exit_code();  // the command has said what went wrong
   } catch (const CLI::ParseError& e) {
-    app.exit(e);
+    const std::string text = "Ошибка: " + cli::russian_error(e) + "\nСправка: tarvena-cli --help\n";
+    std::fputs(text.c_str(), stderr);
     return 2;
   } catch (...) {
     // A failure no command turned into its message (out of memory included): the usual
