@@ -1,0 +1,194 @@
+#!/usr/bin/env python3
+"""Pictures of example sheets for the user guide (docs/guide/images).
+
+guide_pictures.py CLI SAMPLES RESULTS OUT: each picture of the table below is a sheet of a
+sample workbook (SAMPLES) or of a result that scripts/demo wrote (RESULTS), read by the program's
+own reader (`tarvena-cli read`), laid out as a small spreadsheet (column letters, row numbers,
+grid) in HTML, printed to PDF by LibreOffice headless, and cut to its content by pdftoppm.
+"""
+import glob
+import html
+import json
+import os
+import re
+import subprocess
+import sys
+import tempfile
+
+# name, base ("samples" or "results"), workbook (glob), sheet ("" = first), rows, columns (A:H);
+# a Word document is shown as its first page.
+PICTURES = [
+    ("standard-report-template", "samples", "standard_report/Эталон.xlsx", "", 3, "A:H"),
+    ("standard-report-group", "samples", "standard_report/Группы/Группа_ИСП.xlsx", "", 6, "A:H"),
+    ("standard-report-general", "results", "Стандартный отчет/Общий файл от *.xlsx", "", 6, "A:H"),
+    ("standard-report-errors", "results", "Стандартный отчет/Ошибки в файлах от *.xlsx", "Ошибки", 6, "A:D"),
+    ("custom-report-params", "samples", "custom_report/Параметры отчета.xlsx", "", 6, "A:B"),
+    ("custom-report-summary", "results", "Настраиваемый отчет/Свод по выбранным колонкам Статусов от *.xlsx",
+     "Свод по файлам", 6, "A:F"),
+    ("merge-groups-result", "results", "Соединить файлы/*.xlsx", "", 6, "A:H"),
+    ("expiring-documents-input", "samples", "expired_docs/Общий файл.xlsx", "", 6, "A:H"),
+    ("expiring-documents-result", "results", "Заканчивающиеся документы/Истекающие документы *.xlsx", "", 6, "A:H"),
+    ("egisso-prepare-input", "samples", "egisso_check/Файлы ЕГИССО/*.xlsx", "", 5, "A:L"),
+    ("egisso-prepare-result", "results", "Подготовка данных для ЕГИССО/*/Обработанный *.xlsx", "", 5, "A:L"),
+    ("egisso-reconcile-input", "samples", "egisso_reconcile/Файлы выверки/*.xlsx", "", 5, "I:R"),
+    ("egisso-reconcile-result", "results", "Выверка ЕГИССО/Дубли *.xlsx", "", 5, "A:J"),
+    ("girvu-prepare-input", "samples", "girvu_check/Файлы ГИР ВУ/*.xlsx", "", 5, "A:I"),
+    ("girvu-prepare-result", "results", "Подготовка данных для ГИР ВУ/*/Обработанный *.xlsx", "", 5, "A:I"),
+    ("join-tables-params", "samples", "table_tools/Соединение/*арамет*.xlsx", "", 4, "A:B"),
+    ("join-tables-result", "results", "Соединение 2 таблиц/Соединение БЕЗ*.xlsx", "", 6, "A:H"),
+    ("birth-dates-input", "samples", "birth_dates/Список с датами рождения.xlsx", "", 6, "A:F"),
+    ("birth-dates-result", "results", "Обработка дат рождения/*.xlsx", "Итоговая таблица", 6, "A:J"),
+    ("structure-data-input", "samples", "structuring/Учебные планы/**/*.xlsx", "", 8, "A:H"),
+    ("structure-data-result", "results", "Структурирование данных/**/Общий результат *.xlsx", "", 6, "A:H"),
+    ("diff-tables-input", "samples", "table_tools/Разница/*.xlsx", "", 5, "A:F"),
+    ("diff-tables-result", "results", "Разница 2 таблиц/Разница между 2 таблицами *.xlsx", "", 6, "A:F"),
+    ("make-documents-data", "samples", "documents/Список студентов.xlsx", "", 5, "A:F"),
+    ("make-documents-result", "results", "documents/по одной/*.docx", "", 0, ""),
+    ("prepare-list-input", "samples", "prepare_list/Список сотрудников.xlsx", "", 6, "A:H"),
+    ("prepare-list-result", "results", "Обработка списка/Обработанный *.xlsx", "", 6, "A:H"),
+    ("split-table-input", "samples", "table_tools/Разделение/*.xlsx", "", 6, "A:F"),
+    ("split-table-result", "results", "Разделение таблицы/Вариант А/Вариант А один файл *.xlsx", "", 6, "A:F"),
+]
+
+DATE = re.compile(r"^(\d{4})-(\d\d)-(\d\d) 00:00:00$")
+STYLE = """<style>
+body { font-family: 'Liberation Sans', Arial, sans-serif; font-size: 8pt; }
+table { border-collapse: collapse; }
+td, th { border: 1px solid #b8b8b8; padding: 1px 4px; white-space: nowrap; }
+th { background: #eeeeee; color: #555555; font-weight: normal; text-align: center; }
+td.h { font-weight: bold; background: #f7f7f2; }
+</style>"""
+
+
+def cell_text(value, limit=30):
+    if value is None:
+        return ""
+    if isinstance(value, bool):
+        return "ИСТИНА" if value else "ЛОЖЬ"
+    if isinstance(value, float) and value.is_integer():
+        value = int(value)
+    text = str(value)
+    m = DATE.match(text)
+    if m:
+        text = f"{m.group(3)}.{m.group(2)}.{m.group(1)}"
+    text = text.replace("\n", " ")
+    return text if len(text) <= limit else text[: limit - 1] + "…"
+
+
+def column_letters(first, count):
+    def number(letters):
+        n = 0
+        for ch in letters:
+            n = n * 26 + ord(ch) - 64
+        return n
+
+    def letters(n):
+        out = ""
+        while n:
+            n, r = divmod(n - 1, 26)
+            out = chr(65 + r) + out
+        return out
+
+    start = number(first)
+    return [letters(start + i) for i in range(count)]
+
+
+def read_sheet(cli, workbook, sheet, columns):
+    command = [cli, "read", workbook, "--columns", columns, "--no-header", "--no-markers"]
+    if sheet:
+        command += ["--sheet", sheet]
+    result = subprocess.run(command, capture_output=True, text=True, check=True)
+    return json.loads(result.stdout)["rows"]
+
+
+def sheet_html(rows, first_column):
+    width = max((len(r) for r in rows), default=0)
+    out = ["<html><head><meta charset='utf-8'>", STYLE, "</head><body><table><tr><th></th>"]
+    out += [f"<th>{c}</th>" for c in column_letters(first_column, width)]
+    out.append("</tr>")
+    for number, row in enumerate(rows, start=1):
+        css = " class='h'" if number == 1 else ""
+        out.append(f"<tr><th>{number}</th>")
+        out += [f"<td{css}>{html.escape(cell_text(v))}</td>" for v in row] + ["<td></td>"] * (width - len(row))
+        out.append("</tr>")
+    out.append("</table></body></html>")
+    return "".join(out)
+
+
+def content_box(ppm):
+    """The box (x, y, w, h) of the non-white pixels of a binary PPM."""
+    with open(ppm, "rb") as f:
+        data = f.read()
+    header = re.match(rb"P6\s+(\d+)\s+(\d+)\s+(\d+)\s", data)
+    width, height = int(header.group(1)), int(header.group(2))
+    pixels = data[header.end():]
+    row_bytes = width * 3
+    top, bottom, left, right = height, -1, width, -1
+    for y in range(height):
+        row = pixels[y * row_bytes:(y + 1) * row_bytes]
+        if row.count(b"\xff") == row_bytes:
+            continue
+        top, bottom = min(top, y), y
+        stripped = row.rstrip(b"\xff")
+        right = max(right, (len(stripped) - 1) // 3)
+        left = min(left, (row_bytes - len(row.lstrip(b"\xff"))) // 3)
+    return left, top, right - left + 1, bottom - top + 1
+
+
+def to_pdf(source, export_filter, work):
+    profile = "file://" + os.path.join(work, "profile")
+    subprocess.run(["soffice", f"-env:UserInstallation={profile}", "--headless", "--convert-to",
+                    "pdf:" + export_filter, "--outdir", work, source], check=True, capture_output=True)
+    return os.path.join(work, os.path.splitext(os.path.basename(source))[0] + ".pdf")
+
+
+def render_sheet(html_text, png, work):
+    source = os.path.join(work, "sheet.html")
+    with open(source, "w", encoding="utf-8") as f:
+        f.write(html_text)
+    crop_first_page(to_pdf(source, "writer_web_pdf_Export", work), png, work, "110")
+
+
+def render_document(docx, png, work):
+    source = os.path.join(work, "document.docx")
+    with open(docx, "rb") as f, open(source, "wb") as copy:
+        copy.write(f.read())
+    crop_first_page(to_pdf(source, "writer_pdf_Export", work), png, work, "80")
+
+
+def crop_first_page(pdf, png, work, resolution):
+    subprocess.run(["pdftoppm", "-r", resolution, "-f", "1", "-l", "1", "-singlefile", pdf,
+                    os.path.join(work, "page")], check=True)
+    x, y, w, h = content_box(os.path.join(work, "page.ppm"))
+    margin = 6
+    subprocess.run(["pdftoppm", "-r", resolution, "-f", "1", "-l", "1", "-singlefile", "-png",
+                    "-x", str(max(x - margin, 0)), "-y", str(max(y - margin, 0)),
+                    "-W", str(w + 2 * margin), "-H", str(h + 2 * margin), pdf, png[:-4]], check=True)
+
+
+def main():
+    cli, samples, results, out = sys.argv[1:5]
+    os.makedirs(out, exist_ok=True)
+    bases = {"samples": samples, "results": results}
+    missing = []
+    with tempfile.TemporaryDirectory() as work:
+        for name, base, pattern, sheet, rows, columns in PICTURES:
+            found = sorted(glob.glob(os.path.join(bases[base], pattern), recursive=True))
+            if not found:
+                missing.append(f"{name}: {base}/{pattern}")
+                continue
+            png = os.path.join(out, name + ".png")
+            if found[0].endswith(".docx"):
+                render_document(found[0], png, work)
+            else:
+                table = read_sheet(cli, found[0], sheet, columns)[: rows + 1]
+                render_sheet(sheet_html(table, columns.split(":")[0]), png, work)
+            print(f"{name}.png ← {os.path.relpath(found[0], bases[base])}")
+    if missing:
+        print("Не найдены файлы для рисунков:\n  " + "\n  ".join(missing), file=sys.stderr)
+        return 1
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
