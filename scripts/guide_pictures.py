@@ -25,7 +25,7 @@ PICTURES = [
     ("custom-report-params", "samples", "custom_report/Параметры отчета.xlsx", "", 6, "A:B"),
     ("custom-report-summary", "results", "Настраиваемый отчет/Свод по выбранным колонкам Статусов от *.xlsx",
      "Свод по файлам", 6, "A:F"),
-    ("merge-groups-result", "results", "Соединить файлы/*.xlsx", "", 6, "A:H"),
+    ("merge-groups-result", "results", "Соединить файлы/Cвод от *.xlsx", "", 6, "A:H"),
     ("expiring-documents-input", "samples", "expired_docs/Общий файл.xlsx", "", 6, "A:H"),
     ("expiring-documents-result", "results", "Заканчивающиеся документы/Истекающие документы *.xlsx", "", 6, "A:H"),
     ("egisso-prepare-input", "samples", "egisso_check/Файлы ЕГИССО/*.xlsx", "", 5, "A:L"),

@@ -42,7 +42,7 @@ void print_section_list(std::FILE* stream) {
 
 std::string section_argument;
 
-static const bool registered = add_command([](CLI::App& app, Context&) {
+[[maybe_unused]] static const bool registered = add_command([](CLI::App& app, Context&) {
   CLI::App* command = app.add_subcommand("справка", "Руководство пользователя: описание вкладки, её файлов и сообщений");
   command->alias("help");
   command->add_option("раздел", section_argument, "Команда вкладки (например standard-report), about или введение");

@@ -22,6 +22,7 @@ int main(int argc, char** argv) {
   app.require_subcommand(1);
   cli::Context context;
   for (const auto& registrar : cli::registry()) registrar(app, context);
+  cli::help_flags_in_options(app);
   try {
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp& e) {
@@ -31,7 +32,7 @@ int main(int argc, char** argv) {
   } catch (const CLI::RuntimeError& e) {
     return e.get_exit_code();  // the command has said what went wrong
   } catch (const CLI::ParseError& e) {
-    const std::string text = "Ошибка: " + cli::russian_error(e) + "\nСправка: tarvena-cli --help\n";
+    const std::string text = "Ошибка: " + cli::russian_error(e, argc > 1 ? argv[1] : "") + "\nСправка: tarvena-cli --help\n";
     std::fputs(text.c_str(), stderr);
     return 2;
   } catch (...) {

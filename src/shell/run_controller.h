@@ -14,7 +14,6 @@
 #include "run/tab_input.h"
 
 class QLabel;
-class QString;
 
 namespace tarvena::shell {
 

@@ -8,15 +8,22 @@
 #include <string>
 #include <vector>
 
+#include "base/paths.h"
 #include "documents/generate_docs.h"
 #include "guide/guide.h"
 #include "registers/check_run.h"
+#include "registers/egisso_columns.h"
+#include "registers/girvu_columns.h"
+#include "registers/lmsz_register.h"
+#include "registers/reconciliation_sheet.h"
 #include "registers/final_checking_egisso.h"
 #include "registers/fix_files_egisso.h"
 #include "registers/fix_files_girvu.h"
+#include "reports/custom_report.h"
 #include "reports/expired_docs.h"
 #include "reports/merge_table.h"
 #include "reports/report_messages.h"
+#include "reports/social_report.h"
 #include "rules/ages/birth_date_file.h"
 #include "rules/ages/processing_date.h"
 #include "run/birth_dates_tab.h"
@@ -24,6 +31,7 @@
 #include "run/egisso_files_tab.h"
 #include "run/expired_docs_tab.h"
 #include "run/forms.h"
+#include "run/handlers.h"
 #include "run/merge_report_tab.h"
 #include "run/prepare_list_tab.h"
 #include "run/social_report_tab.h"
@@ -33,7 +41,10 @@
 #include "tools/prepare_list.h"
 #include "tools/split_table.h"
 #include "tools/structuring.h"
+#include "support/test_support.h"
+#include "table/writers.h"
 #include "tools/table_difference.h"
+#include "xlsx/workbook.h"
 
 namespace tarvena {
 namespace {
@@ -96,6 +107,104 @@ TEST(Guide, EveryPictureAndLinkOfASectionExists) {
     // Each operation tab shows an example of its input or result.
     if (s.name != guide::kIntroduction) EXPECT_FALSE(pictures.empty());
   }
+}
+
+// Whether the section names the column as an item of a list: «name», or between blanks and
+// commas as the report sections list them.
+bool lists_column(std::string_view markdown, const std::string& name) {
+  for (const char* before : {"«", " ", "\n"}) {
+    for (const char* after : {"»", ",", "."}) {
+      if (markdown.find(before + name + after) != std::string_view::npos) return true;
+    }
+  }
+  return false;
+}
+
+// A user prepares the input from the section alone: the columns a tab requires are exactly
+// those the program checks for.
+TEST(Guide, RequiredColumnsAreThoseTheProgramChecks) {
+  struct Case {
+    std::string_view section;
+    const std::vector<std::string>& columns;
+  };
+  const Case cases[] = {
+      {"standard-report", required_report_columns()},     {"custom-report", required_custom_columns()},
+      {"egisso-prepare", registers::egisso_column_names()}, {"egisso-prepare", registers::lmsz_register_columns()},
+      {"girvu-prepare", registers::girvu_column_names()},   {"egisso-reconcile", registers::reconciliation_columns()},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.section));
+    ASSERT_FALSE(c.columns.empty());
+    for (const std::string& column : c.columns) EXPECT_TRUE(lists_column(section(c.section), column)) << column;
+  }
+}
+
+// The columns of the standard report's template, read from its section as a user reads them:
+// the comma-separated paragraph after "Обязательны 32 колонки".
+std::vector<std::string> template_columns_of_the_section() {
+  const std::string_view text = section("standard-report");
+  const std::size_t intro = text.find("Обязательны 32 колонки");
+  if (intro == std::string_view::npos) return {};
+  const std::size_t start = text.find("\n\n", intro) + 2;
+  std::string_view list = text.substr(start, text.find("\n\n", start) - start);
+  if (list.ends_with('.')) list.remove_suffix(1);
+  std::vector<std::string> columns;
+  for (std::size_t from = 0; from <= list.size();) {
+    const std::size_t comma = std::min(list.find(", ", from), list.size());
+    columns.emplace_back(list.substr(from, comma - from));
+    from = comma + 2;
+  }
+  return columns;
+}
+
+void save_sheets(SheetMap sheets, const fs::path& file) {
+  xlsx::Workbook workbook = write_df_to_excel(sheets, false);
+  del_sheet(workbook, {std::string(xlsx::kDefaultSheetName)});
+  workbook.save(file);
+}
+
+// A group workbook made by following the section (template from its column list, a sheet per
+// group named after it, a row per student, dates as ДД.ММ.ГГГГ, the programme as code and
+// name) goes through the standard report without a single error row.
+TEST(Guide, AGroupWorkbookMadeFromTheStandardReportSectionIsAccepted) {
+  const std::vector<std::string> columns = template_columns_of_the_section();
+  ASSERT_EQ(columns.size(), 32u);
+  testing::TempDir dir;
+  fs::create_directories(dir / "Группы");
+  fs::create_directories(dir / "Результаты");
+  SheetMap template_sheets;
+  template_sheets.set("Эталон", Table(columns));
+  save_sheets(std::move(template_sheets), dir / "Эталон.xlsx");
+
+  auto student = [&](const std::string& fio, const std::string& born, const std::string& study) {
+    std::vector<Cell> row(columns.size(), Cell(std::string()));
+    const std::map<std::string, std::string> values = {
+        {"ФИО", fio}, {"Дата_рождения", born}, {"Статус_Учёба", study}, {"Пол", "Ж"},
+        {"Статус_ОП", "09.02.07 Информационные системы и программирование"}};
+    for (std::size_t c = 0; c < columns.size(); ++c) {
+      if (auto it = values.find(columns[c]); it != values.end()) row[c] = Cell(it->second);
+    }
+    return row;
+  };
+  SheetMap groups;
+  Table first(columns);
+  first.append_row(student("Петрова Анна Сергеевна", "02.11.2007", "Обучается"));
+  first.append_row(student("Сидорова Ольга Петровна", "21.05.2005", "Отчислен"));
+  groups.set("ИСП-21", std::move(first));
+  Table second(columns);
+  second.append_row(student("Кузнецова Мария Олеговна", "01.09.2007", "Обучается"));
+  groups.set("ПК-22", std::move(second));
+  save_sheets(std::move(groups), dir / "Группы" / "Группы.xlsx");
+
+  run::TabInput input;
+  input.selections = {{"template", to_utf8(dir / "Эталон.xlsx")},
+                      {"data_folder", to_utf8(dir / "Группы")},
+                      {"out_folder", to_utf8(dir / "Результаты")}};
+  input.entries["date"] = "01.09.2024";
+  CollectingReporter reporter;
+  run::run_handler(run::find_handler("social_report"), input, reporter);
+  EXPECT_EQ(reporter.messages(), (std::vector<Message>{{MessageKind::Info, std::string(kDefaultTitle),
+                                                        "Данные успешно обработаны"}}));
 }
 
 // The messages each tab's run can show, by section. Texts made with a value inside are given

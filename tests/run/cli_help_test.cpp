@@ -51,9 +51,9 @@ TEST_F(CliHelp, UnreadableCommandLinesAreAnsweredInRussian) {
       {"", "Не указана команда"},
       {"standard-report --no-such-option", "Неизвестный или лишний параметр: --no-such-option"},
       {"standard-report --option 7", "Недопустимое значение 7 параметра --option: допустимо от 0 до 2"},
-      {"standard-report --option два", "Значение два не подходит для параметра --option"},
+      {"standard-report --option два", "Недопустимое значение два параметра --option"},
       {"standard-report --template", "У параметра --template не указано значение"},
-      {"no-such-command", "Неизвестный или лишний параметр: no-such-command"},
+      {"no-such-command", "Нет команды «no-such-command»"},
   };
   for (const Case& c : cases) {
     const auto run = testing::run_cli(c.arguments + " 2>&1");
