@@ -11,6 +11,7 @@ import html
 import json
 import os
 import re
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -18,49 +19,43 @@ import tempfile
 # name, base ("samples" or "results"), workbook (glob), sheet ("" = first), rows, columns (A:H);
 # a Word document is shown as its first page.
 PICTURES = [
-    ("standard-report-template", "samples", "standard_report/Эталон.xlsx", "", 3, "A:H"),
-    ("standard-report-group", "samples", "standard_report/Группы/Группа_ИСП.xlsx", "", 6, "A:H"),
-    ("standard-report-general", "results", "Стандартный отчет/Общий файл от *.xlsx", "", 6, "A:H"),
-    ("standard-report-errors", "results", "Стандартный отчет/Ошибки в файлах от *.xlsx", "Ошибки", 6, "A:D"),
+    ("standard-report-template", "samples", "standard_report/Эталон.xlsx", "", 3, "A:F"),
+    ("standard-report-group", "samples", "standard_report/Группы/Группа_ИСП.xlsx", "", 6, "A:F"),
+    ("standard-report-general", "results", "Стандартный отчет/Общий файл от *.xlsx", "", 6, "A:F"),
+    ("standard-report-errors", "results", "Стандартный отчет/Ошибки в файлах от *.xlsx", "Ошибки", 4, "A:D"),
     ("custom-report-params", "samples", "custom_report/Параметры отчета.xlsx", "", 6, "A:B"),
     ("custom-report-summary", "results", "Настраиваемый отчет/Свод по выбранным колонкам Статусов от *.xlsx",
      "Свод по файлам", 6, "A:F"),
-    ("merge-groups-result", "results", "Соединить файлы/Cвод от *.xlsx", "", 6, "A:H"),
-    ("expiring-documents-input", "samples", "expired_docs/Общий файл.xlsx", "", 6, "A:H"),
-    ("expiring-documents-result", "results", "Заканчивающиеся документы/Истекающие документы *.xlsx", "", 6, "A:H"),
-    ("egisso-prepare-input", "samples", "egisso_check/Файлы ЕГИССО/*.xlsx", "", 5, "A:L"),
-    ("egisso-prepare-result", "results", "Подготовка данных для ЕГИССО/*/Обработанный *.xlsx", "", 5, "A:L"),
-    ("egisso-reconcile-input", "samples", "egisso_reconcile/Файлы выверки/*.xlsx", "", 5, "I:R"),
-    ("egisso-reconcile-result", "results", "Выверка ЕГИССО/Дубли *.xlsx", "", 5, "A:J"),
-    ("girvu-prepare-input", "samples", "girvu_check/Файлы ГИР ВУ/*.xlsx", "", 5, "A:I"),
-    ("girvu-prepare-result", "results", "Подготовка данных для ГИР ВУ/*/Обработанный *.xlsx", "", 5, "A:I"),
+    ("merge-groups-result", "results", "Соединить файлы/Cвод от *.xlsx", "", 6, "A:F"),
+    ("expiring-documents-input", "samples", "expired_docs/Общий файл.xlsx", "", 6, "A:F"),
+    ("expiring-documents-result", "results", "Заканчивающиеся документы/Истекающие документы *.xlsx", "", 6, "A:F"),
+    ("egisso-prepare-input", "samples", "egisso_check/Файлы ЕГИССО/*.xlsx", "", 5, "A:F"),
+    ("egisso-prepare-result", "results", "Подготовка данных для ЕГИССО/*/Обработанный *.xlsx", "", 5, "A:F"),
+    ("egisso-reconcile-input", "samples", "egisso_reconcile/Файлы выверки/*.xlsx", "", 5, "I:N"),
+    ("egisso-reconcile-result", "results", "Выверка ЕГИССО/Дубли *.xlsx", "", 5, "A:F"),
+    ("girvu-prepare-input", "samples", "girvu_check/Файлы ГИР ВУ/*.xlsx", "", 5, "A:F"),
+    ("girvu-prepare-result", "results", "Подготовка данных для ГИР ВУ/*/Обработанный *.xlsx", "", 5, "A:F"),
     ("join-tables-params", "samples", "table_tools/Соединение/*арамет*.xlsx", "", 4, "A:B"),
-    ("join-tables-result", "results", "Соединение 2 таблиц/Соединение БЕЗ*.xlsx", "", 6, "A:H"),
+    ("join-tables-result", "results", "Соединение 2 таблиц/Соединение БЕЗ*.xlsx", "", 6, "A:F"),
     ("birth-dates-input", "samples", "birth_dates/Список с датами рождения.xlsx", "", 6, "A:F"),
-    ("birth-dates-result", "results", "Обработка дат рождения/*.xlsx", "Итоговая таблица", 6, "A:J"),
-    ("structure-data-input", "samples", "structuring/Учебные планы/**/*.xlsx", "", 8, "A:H"),
-    ("structure-data-result", "results", "Структурирование данных/**/Общий результат *.xlsx", "", 6, "A:H"),
+    ("birth-dates-result", "results", "Обработка дат рождения/*.xlsx", "Итоговая таблица", 6, "A:F"),
+    ("structure-data-input", "samples", "structuring/Учебные планы/**/*.xlsx", "", 8, "A:F"),
+    ("structure-data-result", "results", "Структурирование данных/**/Общий результат *.xlsx", "", 6, "A:F"),
     ("diff-tables-input", "samples", "table_tools/Разница/*.xlsx", "", 5, "A:F"),
     ("diff-tables-result", "results", "Разница 2 таблиц/Разница между 2 таблицами *.xlsx", "", 6, "A:F"),
     ("make-documents-data", "samples", "documents/Список студентов.xlsx", "", 5, "A:F"),
     ("make-documents-result", "results", "documents/по одной/*.docx", "", 0, ""),
-    ("prepare-list-input", "samples", "prepare_list/Список сотрудников.xlsx", "", 6, "A:H"),
-    ("prepare-list-result", "results", "Обработка списка/Обработанный *.xlsx", "", 6, "A:H"),
+    ("prepare-list-input", "samples", "prepare_list/Список сотрудников.xlsx", "", 6, "A:F"),
+    ("prepare-list-result", "results", "Обработка списка/Обработанный *.xlsx", "", 6, "A:F"),
     ("split-table-input", "samples", "table_tools/Разделение/*.xlsx", "", 6, "A:F"),
     ("split-table-result", "results", "Разделение таблицы/Вариант А/Вариант А один файл *.xlsx", "", 6, "A:F"),
 ]
 
 DATE = re.compile(r"^(\d{4})-(\d\d)-(\d\d) 00:00:00$")
-STYLE = """<style>
-body { font-family: 'Liberation Sans', Arial, sans-serif; font-size: 8pt; }
-table { border-collapse: collapse; }
-td, th { border: 1px solid #b8b8b8; padding: 1px 4px; white-space: nowrap; }
-th { background: #eeeeee; color: #555555; font-weight: normal; text-align: center; }
-td.h { font-weight: bold; background: #f7f7f2; }
-</style>"""
+STYLE = "<style>body { font-family: 'Liberation Sans', Arial, sans-serif; font-size: 8pt; }</style>"
 
 
-def cell_text(value, limit=30):
+def cell_text(value, limit=24):
     if value is None:
         return ""
     if isinstance(value, bool):
@@ -102,14 +97,18 @@ def read_sheet(cli, workbook, sheet, columns):
 
 
 def sheet_html(rows, first_column):
+    # LibreOffice's HTML import follows attributes rather than style sheets.
     width = max((len(r) for r in rows), default=0)
-    out = ["<html><head><meta charset='utf-8'>", STYLE, "</head><body><table><tr><th></th>"]
-    out += [f"<th>{c}</th>" for c in column_letters(first_column, width)]
+    grey = "bgcolor='#e8e8e8' align='center'"
+    out = ["<html><head><meta charset='utf-8'>", STYLE, "</head><body>",
+           "<table border='1' cellspacing='0' cellpadding='3' bordercolor='#b0b0b0'>", f"<tr><td {grey}></td>"]
+    out += [f"<td {grey}><font color='#555555'>{c}</font></td>" for c in column_letters(first_column, width)]
     out.append("</tr>")
     for number, row in enumerate(rows, start=1):
-        css = " class='h'" if number == 1 else ""
-        out.append(f"<tr><th>{number}</th>")
-        out += [f"<td{css}>{html.escape(cell_text(v))}</td>" for v in row] + ["<td></td>"] * (width - len(row))
+        out.append(f"<tr><td {grey}><font color='#555555'>{number}</font></td>")
+        for value in row + [None] * (width - len(row)):
+            text = html.escape(cell_text(value)) or "&nbsp;"
+            out.append(f"<td nowrap bgcolor='#f4f4ec'><b>{text}</b></td>" if number == 1 else f"<td nowrap>{text}</td>")
         out.append("</tr>")
     out.append("</table></body></html>")
     return "".join(out)
@@ -135,31 +134,19 @@ def content_box(ppm):
     return left, top, right - left + 1, bottom - top + 1
 
 
-def to_pdf(source, export_filter, work):
+def to_pdfs(sources, export_filter, work):
+    """Prints every source to PDF in one start of LibreOffice."""
+    if not sources:
+        return
     profile = "file://" + os.path.join(work, "profile")
     subprocess.run(["soffice", f"-env:UserInstallation={profile}", "--headless", "--convert-to",
-                    "pdf:" + export_filter, "--outdir", work, source], check=True, capture_output=True)
-    return os.path.join(work, os.path.splitext(os.path.basename(source))[0] + ".pdf")
-
-
-def render_sheet(html_text, png, work):
-    source = os.path.join(work, "sheet.html")
-    with open(source, "w", encoding="utf-8") as f:
-        f.write(html_text)
-    crop_first_page(to_pdf(source, "writer_web_pdf_Export", work), png, work, "110")
-
-
-def render_document(docx, png, work):
-    source = os.path.join(work, "document.docx")
-    with open(docx, "rb") as f, open(source, "wb") as copy:
-        copy.write(f.read())
-    crop_first_page(to_pdf(source, "writer_pdf_Export", work), png, work, "80")
+                    "pdf:" + export_filter, "--outdir", work] + sources, check=True, capture_output=True)
 
 
 def crop_first_page(pdf, png, work, resolution):
-    subprocess.run(["pdftoppm", "-r", resolution, "-f", "1", "-l", "1", "-singlefile", pdf,
-                    os.path.join(work, "page")], check=True)
-    x, y, w, h = content_box(os.path.join(work, "page.ppm"))
+    page = os.path.join(work, "page")
+    subprocess.run(["pdftoppm", "-r", resolution, "-f", "1", "-l", "1", "-singlefile", pdf, page], check=True)
+    x, y, w, h = content_box(page + ".ppm")
     margin = 6
     subprocess.run(["pdftoppm", "-r", resolution, "-f", "1", "-l", "1", "-singlefile", "-png",
                     "-x", str(max(x - margin, 0)), "-y", str(max(y - margin, 0)),
@@ -172,18 +159,29 @@ def main():
     bases = {"samples": samples, "results": results}
     missing = []
     with tempfile.TemporaryDirectory() as work:
-        for name, base, pattern, sheet, rows, columns in PICTURES:
-            found = sorted(glob.glob(os.path.join(bases[base], pattern), recursive=True))
+        sheets, documents, pictures = [], [], []
+        for number, (name, base, pattern, sheet, rows, columns) in enumerate(PICTURES):
+            found = sorted(f for f in glob.glob(os.path.join(bases[base], pattern), recursive=True)
+                           if not os.path.basename(f).startswith("~$"))
             if not found:
                 missing.append(f"{name}: {base}/{pattern}")
                 continue
-            png = os.path.join(out, name + ".png")
+            stem = os.path.join(work, f"picture{number}")
             if found[0].endswith(".docx"):
-                render_document(found[0], png, work)
+                shutil.copyfile(found[0], stem + ".docx")
+                documents.append(stem + ".docx")
+                pictures.append((stem + ".pdf", name, "80"))
             else:
                 table = read_sheet(cli, found[0], sheet, columns)[: rows + 1]
-                render_sheet(sheet_html(table, columns.split(":")[0]), png, work)
+                with open(stem + ".html", "w", encoding="utf-8") as f:
+                    f.write(sheet_html(table, columns.split(":")[0]))
+                sheets.append(stem + ".html")
+                pictures.append((stem + ".pdf", name, "110"))
             print(f"{name}.png ← {os.path.relpath(found[0], bases[base])}")
+        to_pdfs(sheets, "writer_web_pdf_Export", work)
+        to_pdfs(documents, "writer_pdf_Export", work)
+        for pdf, name, resolution in pictures:
+            crop_first_page(pdf, os.path.join(out, name + ".png"), work, resolution)
     if missing:
         print("Не найдены файлы для рисунков:\n  " + "\n  ".join(missing), file=sys.stderr)
         return 1

@@ -173,8 +173,8 @@ TEST(Guide, AGroupWorkbookMadeFromTheStandardReportSectionIsAccepted) {
   fs::create_directories(dir / "Группы");
   fs::create_directories(dir / "Результаты");
   SheetMap template_sheets;
-  template_sheets.set("Эталон", Table(columns));
-  save_sheets(std::move(template_sheets), dir / "Эталон.xlsx");
+  template_sheets.set("Эталон", Table(columns));  // the header row alone
+  write_df_to_excel_report_zolk(template_sheets, false).save(dir / "Эталон.xlsx");
 
   auto student = [&](const std::string& fio, const std::string& born, const std::string& study) {
     std::vector<Cell> row(columns.size(), Cell(std::string()));
@@ -203,8 +203,9 @@ TEST(Guide, AGroupWorkbookMadeFromTheStandardReportSectionIsAccepted) {
   input.entries["date"] = "01.09.2024";
   CollectingReporter reporter;
   run::run_handler(run::find_handler("social_report"), input, reporter);
-  EXPECT_EQ(reporter.messages(), (std::vector<Message>{{MessageKind::Info, std::string(kDefaultTitle),
-                                                        "Данные успешно обработаны"}}));
+  std::vector<std::string> shown;
+  for (const Message& m : reporter.messages()) shown.push_back(std::string(kind_name(m.kind)) + ": " + m.text);
+  EXPECT_EQ(shown, std::vector<std::string>{"info: Данные успешно обработаны"});
 }
 
 // The messages each tab's run can show, by section. Texts made with a value inside are given

@@ -19,6 +19,7 @@
 #include "guide/guide.h"
 #include "run/conventions.h"
 #include "run/forms.h"
+#include "shell/about_tab.h"
 #include "shell/help_window.h"
 #include "shell/main_window.h"
 #include "shell/run_controller.h"
@@ -61,8 +62,9 @@ TEST(HelpWindow, F1AndTheHelpButtonOpenTheTabsOwnSection) {
     SCOPED_TRACE(section.toStdString());
     help.hide();
     window->tabs()->setCurrentIndex(index);
-    window->activateWindow();
-    QTest::keyClick(window.get(), Qt::Key_F1);
+    QApplication::setActiveWindow(window.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    QTest::keyClick(window->tabs()->currentWidget(), Qt::Key_F1);
     ASSERT_TRUE(wait_until([&] { return help.isVisible(); }));
     EXPECT_EQ(help.current_section(), section);
     EXPECT_EQ(shown_title(help).toStdString(),
