@@ -44,6 +44,7 @@ PICTURES = [
     ("diff-tables-input", "samples", "table_tools/Разница/*.xlsx", "", 5, "A:F"),
     ("diff-tables-result", "results", "Разница 2 таблиц/Разница между 2 таблицами *.xlsx", "", 6, "A:F"),
     ("make-documents-data", "samples", "documents/Список студентов.xlsx", "", 5, "A:F"),
+    ("make-documents-template", "samples", "documents/Шаблон справки.docx", "", 0, ""),
     ("make-documents-result", "results", "documents/по одной/*.docx", "", 0, ""),
     ("prepare-list-input", "samples", "prepare_list/Список сотрудников.xlsx", "", 6, "A:F"),
     ("prepare-list-result", "results", "Обработка списка/Обработанный *.xlsx", "", 6, "A:F"),
