@@ -19,44 +19,44 @@ import tempfile
 # name, base ("samples" or "results"), workbook (glob), sheet ("" = first), rows, columns (A:H);
 # a Word document is shown as its first page.
 PICTURES = [
-    ("standard-report-template", "samples", "standard_report/Эталон.xlsx", "", 3, "A:F"),
-    ("standard-report-group", "samples", "standard_report/Группы/Группа_ИСП.xlsx", "", 6, "A:F"),
-    ("standard-report-general", "results", "Стандартный отчет/Общий файл от *.xlsx", "", 6, "A:F"),
+    ("standard-report-template", "samples", "standard_report/Эталон.xlsx", "", 3, "A:E"),
+    ("standard-report-group", "samples", "standard_report/Группы/Группа_ИСП.xlsx", "", 6, "A:E"),
+    ("standard-report-general", "results", "Стандартный отчет/Общий файл от *.xlsx", "", 6, "A:E"),
     ("standard-report-errors", "results", "Стандартный отчет/Ошибки в файлах от *.xlsx", "Ошибки", 4, "A:D"),
     ("custom-report-params", "samples", "custom_report/Параметры отчета.xlsx", "", 6, "A:B"),
     ("custom-report-summary", "results", "Настраиваемый отчет/Свод по выбранным колонкам Статусов от *.xlsx",
-     "Свод по файлам", 6, "A:F"),
-    ("merge-groups-result", "results", "Соединить файлы/Cвод от *.xlsx", "", 6, "A:F"),
-    ("expiring-documents-input", "samples", "expired_docs/Общий файл.xlsx", "", 6, "A:F"),
-    ("expiring-documents-result", "results", "Заканчивающиеся документы/Истекающие документы *.xlsx", "", 6, "A:F"),
-    ("egisso-prepare-input", "samples", "egisso_check/Файлы ЕГИССО/*.xlsx", "", 5, "A:F"),
-    ("egisso-prepare-result", "results", "Подготовка данных для ЕГИССО/*/Обработанный *.xlsx", "", 5, "A:F"),
-    ("egisso-reconcile-input", "samples", "egisso_reconcile/Файлы выверки/*.xlsx", "", 5, "I:N"),
-    ("egisso-reconcile-result", "results", "Выверка ЕГИССО/Дубли *.xlsx", "", 5, "A:F"),
-    ("girvu-prepare-input", "samples", "girvu_check/Файлы ГИР ВУ/*.xlsx", "", 5, "A:F"),
-    ("girvu-prepare-result", "results", "Подготовка данных для ГИР ВУ/*/Обработанный *.xlsx", "", 5, "A:F"),
+     "Свод по файлам", 6, "A:E"),
+    ("merge-groups-result", "results", "Соединить файлы/Cвод от *.xlsx", "ИСП-21", 6, "A:E"),
+    ("expiring-documents-input", "samples", "expired_docs/Общий файл.xlsx", "", 6, "A:E"),
+    ("expiring-documents-result", "results", "Заканчивающиеся документы/Истекающие документы *.xlsx", "", 6, "A:E"),
+    ("egisso-prepare-input", "samples", "egisso_check/Файлы ЕГИССО/*.xlsx", "", 5, "A:E"),
+    ("egisso-prepare-result", "results", "Подготовка данных для ЕГИССО/*/Обработанный *.xlsx", "", 5, "A:E"),
+    ("egisso-reconcile-input", "samples", "egisso_reconcile/Файлы выверки/*.xlsx", "", 5, "I:M"),
+    ("egisso-reconcile-result", "results", "Выверка ЕГИССО/Дубли *.xlsx", "", 5, "A:E"),
+    ("girvu-prepare-input", "samples", "girvu_check/Файлы ГИР ВУ/*.xlsx", "", 5, "A:E"),
+    ("girvu-prepare-result", "results", "Подготовка данных для ГИР ВУ/*/Обработанный *.xlsx", "", 5, "A:E"),
     ("join-tables-params", "samples", "table_tools/Соединение/*арамет*.xlsx", "", 4, "A:B"),
-    ("join-tables-result", "results", "Соединение 2 таблиц/Соединение БЕЗ*.xlsx", "", 6, "A:F"),
-    ("birth-dates-input", "samples", "birth_dates/Список с датами рождения.xlsx", "", 6, "A:F"),
-    ("birth-dates-result", "results", "Обработка дат рождения/*.xlsx", "Итоговая таблица", 6, "A:F"),
-    ("structure-data-input", "samples", "structuring/Учебные планы/**/*.xlsx", "", 8, "A:F"),
-    ("structure-data-result", "results", "Структурирование данных/**/Общий результат *.xlsx", "", 6, "A:F"),
-    ("diff-tables-input", "samples", "table_tools/Разница/*.xlsx", "", 5, "A:F"),
-    ("diff-tables-result", "results", "Разница 2 таблиц/Разница между 2 таблицами *.xlsx", "", 6, "A:F"),
-    ("make-documents-data", "samples", "documents/Список студентов.xlsx", "", 5, "A:F"),
+    ("join-tables-result", "results", "Соединение 2 таблиц/Соединение БЕЗ*.xlsx", "", 6, "A:E"),
+    ("birth-dates-input", "samples", "birth_dates/Список с датами рождения.xlsx", "", 6, "A:E"),
+    ("birth-dates-result", "results", "Обработка дат рождения/*.xlsx", "Итоговая таблица", 6, "A:E"),
+    ("structure-data-input", "samples", "structuring/Учебные планы/**/*.xlsx", "", 8, "A:E"),
+    ("structure-data-result", "results", "Структурирование данных/**/Общий результат *.xlsx", "", 6, "A:E"),
+    ("diff-tables-input", "samples", "table_tools/Разница/*.xlsx", "", 5, "A:E"),
+    ("diff-tables-result", "results", "Разница 2 таблиц/Разница между 2 таблицами *.xlsx", "", 6, "A:E"),
+    ("make-documents-data", "samples", "documents/Список студентов.xlsx", "", 5, "A:E"),
     ("make-documents-template", "samples", "documents/Шаблон справки.docx", "", 0, ""),
     ("make-documents-result", "results", "documents/по одной/*.docx", "", 0, ""),
-    ("prepare-list-input", "samples", "prepare_list/Список сотрудников.xlsx", "", 6, "A:F"),
-    ("prepare-list-result", "results", "Обработка списка/Обработанный *.xlsx", "", 6, "A:F"),
-    ("split-table-input", "samples", "table_tools/Разделение/*.xlsx", "", 6, "A:F"),
-    ("split-table-result", "results", "Разделение таблицы/Вариант А/Вариант А один файл *.xlsx", "", 6, "A:F"),
+    ("prepare-list-input", "samples", "prepare_list/Список сотрудников.xlsx", "", 6, "A:E"),
+    ("prepare-list-result", "results", "Обработка списка/Обработанный *.xlsx", "", 6, "A:E"),
+    ("split-table-input", "samples", "table_tools/Разделение/*.xlsx", "", 6, "A:E"),
+    ("split-table-result", "results", "Разделение таблицы/Вариант А/Вариант А один файл *.xlsx", "", 6, "A:E"),
 ]
 
 DATE = re.compile(r"^(\d{4})-(\d\d)-(\d\d) 00:00:00$")
 STYLE = "<style>body { font-family: 'Liberation Sans', Arial, sans-serif; font-size: 8pt; }</style>"
 
 
-def cell_text(value, limit=24):
+def cell_text(value, limit=20):
     if value is None:
         return ""
     if isinstance(value, bool):
