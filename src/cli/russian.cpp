@@ -95,7 +95,7 @@ std::string russian_error(const CLI::ParseError& error, std::string_view first_a
       return "Недопустимое значение " + m[2].str() + " параметра " + m[1].str() + ": допустимо от " + m[3].str() +
              " до " + m[4].str();
     }
-    return "Недопустимое значение параметра (" + what + ")";
+    return "Недопустимое значение параметра " + what;  // the commands word their own checks in Russian
   }
   if (dynamic_cast<const CLI::ConversionError*>(&error)) {
     if (std::regex_search(what, m, std::regex("The value (.*) is not an allowed value for (\\S+)"))) {
