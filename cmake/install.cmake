@@ -6,7 +6,8 @@
 #                             relative to the executable, as build/resources is in the build tree)
 #   share/applications/tarvena.desktop, share/icons/hicolor/<N>x<N>/apps/tarvena.png,
 #   share/metainfo/tarvena.metainfo.xml, share/man/man1/tarvena*.1.gz,
-#   share/doc/tarvena/{copyright,changelog.gz}, share/lintian/overrides/tarvena
+#   share/doc/tarvena/{copyright,changelog.gz}, share/doc/tarvena/guide/ (the user guide),
+#   share/lintian/overrides/tarvena
 if(WIN32)
   include(${PROJECT_SOURCE_DIR}/cmake/install_windows.cmake)
   return()
@@ -52,6 +53,8 @@ install(DIRECTORY ${PROJECT_SOURCE_DIR}/resources/ DESTINATION ${CMAKE_INSTALL_D
 install(FILES ${man_cli}.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/copyright ${packaging_out}/changelog.gz
         DESTINATION ${CMAKE_INSTALL_DOCDIR})
+# The user guide (docs/guide: a section per tab and its pictures); the programs carry it compiled in.
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/docs/guide/ DESTINATION ${CMAKE_INSTALL_DOCDIR}/guide)
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/lintian-overrides
         DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides RENAME tarvena)
 

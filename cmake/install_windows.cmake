@@ -4,6 +4,7 @@
 #   mingw-w64 runtime), found beside the executables
 #   platforms/, styles/       Qt's plugins (the Windows platform and style)
 #   translations/qtbase_ru.qm Qt's own texts in Russian
+#   guide/                    the user guide (Markdown and pictures)
 #   resources/                logo, About texts, installation settings (resource_path finds
 #                             them beside the executable, as build/resources in the build tree)
 set(TARVENA_WINDOWS_PREFIX "$ENV{TARVENA_WINDOWS_PREFIX}" CACHE PATH "Where scripts/windows built the libraries")
@@ -12,6 +13,8 @@ set(CMAKE_INSTALL_SYSTEM_RUNTIME_DESTINATION .)
 
 install(TARGETS tarvena-cli RUNTIME DESTINATION .)
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/resources/ DESTINATION resources PATTERN make_logo.py EXCLUDE)
+# The user guide as documents beside the program (the programs also carry it compiled in).
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/docs/guide/ DESTINATION guide)
 
 # The DLLs every program here may load; the window's Qt DLLs only with the window.
 file(GLOB library_dlls ${TARVENA_WINDOWS_PREFIX}/bin/*icu*.dll ${TARVENA_WINDOWS_PREFIX}/lib/*icu*.dll

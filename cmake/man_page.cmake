@@ -22,9 +22,9 @@ function(help_of out)
 endfunction()
 
 help_of(main_help)
-# The subcommands are the lines of the "Subcommands:" block: a name, then its description.
+# The subcommands are the lines of the "Команды:" block: a name, then its description.
 set(subcommands "")
-string(REGEX MATCH "Subcommands:\n.*" block "${main_help}")
+string(REGEX MATCH "Команды:\n.*" block "${main_help}")
 string(REPLACE "\n" ";" block_lines "${block}")
 foreach(line IN LISTS block_lines)
   if(line MATCHES "^  ([a-z0-9][a-z0-9-]*)( |$)")

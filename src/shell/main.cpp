@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "base/log.h"
+#include "shell/help_window.h"
 #include "shell/main_window.h"
 #include "shell/tab_page.h"
 #include "shell/translations.h"
@@ -25,6 +26,17 @@ int main(int argc, char** argv) {
     for (auto* page : window.pages()) page->fill_with_examples(QString::fromUtf8("/home/user/Документы"));
     window.show();
     return window.save_screenshots(arguments.at(flag + 1)) ? 0 : 1;
+  }
+
+  // Hidden flag of the guide's pictures: the help window on the standard report's section.
+  if (const qsizetype flag = arguments.indexOf(QStringLiteral("--help-screenshot")); flag >= 0) {
+    if (flag + 1 >= arguments.size()) {
+      std::fputs("--help-screenshot needs a file\n", stderr);
+      return 2;
+    }
+    window.help()->show_section(QStringLiteral("standard-report"));
+    QApplication::processEvents();
+    return window.help()->grab().save(arguments.at(flag + 1)) ? 0 : 1;
   }
 
   window.show();

@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QScreen>
 #include <QScrollArea>
+#include <QShortcut>
 #include <QTabBar>
 #include <QTabWidget>
 
@@ -16,7 +17,9 @@
 #include "run/forms.h"
 #include "run/handlers.h"
 #include "shell/about_tab.h"
+#include "guide/guide.h"
 #include "shell/entry_menu.h"
+#include "shell/help_window.h"
 #include "shell/look.h"
 #include "shell/notebook.h"
 #include "shell/run_controller.h"
@@ -65,6 +68,10 @@ MainWindow::MainWindow(WindowServices services, QWidget* parent) : QMainWindow(p
 
   entry_menu_ = new EntryMenu(this);
   runs_ = new RunController(this, *services_.presenter);
+  help_ = new HelpWindow(this);
+  services_.presenter->offer_help(
+      [this](const Message& m) { return guide_explains(running_section_, m.text) ? running_section_ : QString(); },
+      [this](const QString& section, const Message& m) { help_->show_section(section, qstr(m.text)); });
 
   // Only the page under the tab bar scrolls: the fifteen captions stay in view.
   tabs_ = new Notebook(this);
@@ -76,17 +83,27 @@ MainWindow::MainWindow(WindowServices services, QWidget* parent) : QMainWindow(p
     auto* page = new TabPage(form, qstr(run::banner_text(form, settings)), logo, *services_.dialogs, handler != nullptr,
                              [this](TabPage& p) { run_tab(p); });
     pages_.push_back(page);
+    add_help_button(*page, *help_, qstr(form.command));
     tabs_->addTab(scrolled(page), qstr(form.caption));
   }
   about_ = new AboutTab(logo);
+  add_help_button(*about_, *help_, qstr(guide::kIntroduction), kGuideCaption);
   tabs_->addTab(scrolled(about_), qstr(run::kAboutCaption));
+  auto* f1 = new QShortcut(QKeySequence::HelpContents, this);
+  connect(f1, &QShortcut::activated, this, [this] { help_->show_section(help_section(tabs_->currentIndex())); });
 
   for (QLineEdit* entry : tabs_->findChildren<QLineEdit*>()) entry_menu_->attach(entry);
 }
 
 MainWindow::~MainWindow() = default;
 
+QString MainWindow::help_section(int index) const {
+  return index >= 0 && index < static_cast<int>(pages_.size()) ? qstr(pages_[index]->form().command)
+                                                               : qstr(guide::kAbout);
+}
+
 void MainWindow::run_tab(TabPage& page) {
+  running_section_ = qstr(page.form().command);
   runs_->start(services_.find_handler(page.form().key), page.input());
 }
 

@@ -20,6 +20,7 @@ namespace tarvena::shell {
 
 class AboutTab;
 class EntryMenu;
+class HelpWindow;
 class MessagePresenter;
 class RunController;
 class SelectionDialogs;
@@ -48,6 +49,9 @@ class MainWindow : public QMainWindow {
   AboutTab* about() const { return about_; }
   EntryMenu* entry_menu() const { return entry_menu_; }
   RunController* runs() const { return runs_; }
+  HelpWindow* help() const { return help_; }
+  // The guide's section of tab `index` (F1 opens it).
+  QString help_section(int index) const;
 
   // Saves a picture of every tab into `folder` ("01_standard-report.png" … "15_about.png"); false when one cannot be saved.
   bool save_screenshots(const QString& folder);
@@ -68,6 +72,9 @@ class MainWindow : public QMainWindow {
   AboutTab* about_;
   EntryMenu* entry_menu_;
   RunController* runs_;
+  HelpWindow* help_;
+  // The section of the tab whose run's messages are being shown.
+  QString running_section_;
 };
 
 }  // namespace tarvena::shell

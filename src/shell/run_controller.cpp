@@ -5,6 +5,7 @@
 #include <QMessageBox>
 #include <QMetaObject>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 #include "run/conventions.h"
@@ -35,11 +36,27 @@ class WorkerReporter final : public Reporter {
 void MessageBoxes::show(QWidget* parent, const Message& message) {
   const QString title = qstr(message.title);
   const QString text = qstr(message.text);
-  switch (message.kind) {
-    case MessageKind::Error: QMessageBox::critical(parent, title, text); break;
-    case MessageKind::Warning: QMessageBox::warning(parent, title, text); break;
-    case MessageKind::Info: QMessageBox::information(parent, title, text); break;
+  const QString section = help_lookup_ ? help_lookup_(message) : QString();
+  if (section.isEmpty()) {
+    switch (message.kind) {
+      case MessageKind::Error: QMessageBox::critical(parent, title, text); break;
+      case MessageKind::Warning: QMessageBox::warning(parent, title, text); break;
+      case MessageKind::Info: QMessageBox::information(parent, title, text); break;
+    }
+    return;
   }
+  const QMessageBox::Icon icon = message.kind == MessageKind::Error     ? QMessageBox::Critical
+                                 : message.kind == MessageKind::Warning ? QMessageBox::Warning
+                                                                        : QMessageBox::Information;
+  QMessageBox box(icon, title, text, QMessageBox::Ok, parent);
+  QPushButton* help = box.addButton(QString::fromUtf8("Справка"), QMessageBox::HelpRole);
+  box.exec();
+  if (box.clickedButton() == help) open_help_(section, message);
+}
+
+void MessageBoxes::offer_help(HelpLookup lookup, HelpOpener open) {
+  help_lookup_ = std::move(lookup);
+  open_help_ = std::move(open);
 }
 
 ProgressWindow::ProgressWindow(QWidget* parent) : QDialog(parent) {

@@ -20,14 +20,26 @@ namespace tarvena::shell {
 // Shows one message of a run to the user.
 class MessagePresenter {
  public:
+  // The guide's section that explains a message (empty: none), and how to open it there.
+  using HelpLookup = std::function<QString(const Message&)>;
+  using HelpOpener = std::function<void(const QString& section, const Message&)>;
+
   virtual ~MessagePresenter() = default;
   virtual void show(QWidget* parent, const Message& message) = 0;
+  // Lets a message the guide explains offer the way to its explanation.
+  virtual void offer_help(HelpLookup lookup, HelpOpener open) {}
 };
 
-// Error, warning and information boxes.
+// Error, warning and information boxes; a message the guide explains has a «Справка»
+// button beside «OK».
 class MessageBoxes final : public MessagePresenter {
  public:
   void show(QWidget* parent, const Message& message) override;
+  void offer_help(HelpLookup lookup, HelpOpener open) override;
+
+ private:
+  HelpLookup help_lookup_;
+  HelpOpener open_help_;
 };
 
 // The modal window of a running operation; the user cannot close it, the run ends it.
