@@ -462,6 +462,13 @@ bool run_pass(Pass& pass, Table first, Table second, const RunContext& run) {
   add_key_column(first, run.keys.first, pass.loose, run.reporter, bad_positions);
   add_key_column(second, run.keys.second, pass.loose, run.reporter, bad_positions);
   if (bad_positions > 0) throw KeyColumnOutOfRange("номер ключевой колонки больше числа колонок таблицы");
+  // The widest sheet, the whole join: table 1's columns with the key, table 2's without
+  // it, and the marker.
+  const std::size_t join_width = first.column_count() + second.column_count();
+  if (join_width > xlsx::kMaxColumns) {
+    run.reporter.error(join_messages::too_many_columns(pass.description, join_width));
+    return false;
+  }
   const KeyGroups groups = group_keys(first, second);
   if (auto refusal = oversize_refusal(groups, pass)) {
     run.reporter.error(*refusal);
@@ -521,6 +528,12 @@ std::string too_many_rows(std::string_view pass, std::size_t rows, std::string_v
       "Больше всего строк дает значение ключа «{}»: {} строк в первой таблице и {} во второй.\n"
       "Уберите лишние повторы этого значения и запустите соединение снова.",
       pass, rows, kMaxJoinRows, key, first_count, second_count);
+}
+std::string too_many_columns(std::string_view pass, std::size_t columns) {
+  return fmt::format(
+      "Соединение {} не выполнено: в результате получилось бы {} колонок, а на листе Excel помещается не более {}.\n"
+      "Уберите лишние колонки из таблиц и запустите соединение снова.",
+      pass, columns, xlsx::kMaxColumns);
 }
 }  // namespace join_messages
 

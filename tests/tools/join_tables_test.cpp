@@ -258,6 +258,25 @@ TEST_F(JoinTables, KeysLongerThanACellAreWrittenCut) {
   }
 }
 
+// Two tables of 8 200 columns would join into 16 400, more than a sheet holds: each pass
+// is refused naming the limit, and nothing is written.
+TEST_F(JoinTables, AJoinTooWideForASheetIsRefused) {
+  std::vector<std::string> header;
+  std::vector<Cell> row;
+  for (int c = 1; c <= 8200; ++c) {
+    header.push_back("К" + std::to_string(c));
+    row.push_back(Cell("з" + std::to_string(c)));
+  }
+  testing::write_table(first(), header, {row}, "Список");
+  testing::write_table(second(), header, {row}, "Запрос");
+  run();
+  EXPECT_EQ(reporter_.texts(MessageKind::Error),
+            (std::vector<std::string>{join_messages::too_many_columns("БЕЗ учета регистра и пробелов", 16400),
+                                      join_messages::too_many_columns("С учетом регистра и пробелов", 16400)}));
+  EXPECT_NE(reporter_.texts(MessageKind::Error)[0].find("16384"), std::string::npos);
+  EXPECT_TRUE(std::filesystem::is_empty(out()));
+}
+
 TEST_F(JoinTables, HandlerNeedsEverySelection) {
   run::TabInput input;
   input.selections["params"] = to_utf8(params());
