@@ -258,7 +258,8 @@ TEST_F(JoinTables, KeysLongerThanACellAreWrittenCut) {
   }
 }
 
-// Two tables of 8 200 columns would join into 16 400, more than a sheet holds: each pass
+// Two tables of 8 200 columns join into 16 402 (each with its key, one key and the marker
+// kept), more than a sheet holds: each pass
 // is refused naming the limit, and nothing is written.
 TEST_F(JoinTables, AJoinTooWideForASheetIsRefused) {
   std::vector<std::string> header;
@@ -271,8 +272,8 @@ TEST_F(JoinTables, AJoinTooWideForASheetIsRefused) {
   testing::write_table(second(), header, {row}, "Запрос");
   run();
   EXPECT_EQ(reporter_.texts(MessageKind::Error),
-            (std::vector<std::string>{join_messages::too_many_columns("БЕЗ учета регистра и пробелов", 16400),
-                                      join_messages::too_many_columns("С учетом регистра и пробелов", 16400)}));
+            (std::vector<std::string>{join_messages::too_many_columns("БЕЗ учета регистра и пробелов", 16402),
+                                      join_messages::too_many_columns("С учетом регистра и пробелов", 16402)}));
   EXPECT_NE(reporter_.texts(MessageKind::Error)[0].find("16384"), std::string::npos);
   EXPECT_TRUE(std::filesystem::is_empty(out()));
 }
