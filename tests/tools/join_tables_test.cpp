@@ -258,9 +258,8 @@ TEST_F(JoinTables, KeysLongerThanACellAreWrittenCut) {
   }
 }
 
-// Two tables of 8 200 columns join into 16 402 (each with its key, one key and the marker
-// kept), more than a sheet holds: each pass
-// is refused naming the limit, and nothing is written.
+// Two tables of 8 200 columns join into 16 402 (one key and the marker added), more than a
+// sheet holds: each pass is refused naming the limit, and nothing is written.
 TEST_F(JoinTables, AJoinTooWideForASheetIsRefused) {
   std::vector<std::string> header;
   std::vector<Cell> row;
