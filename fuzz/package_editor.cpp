@@ -2,8 +2,9 @@
 // chooses which file or part the rest becomes: the whole template, one part of a sound
 // template (workbook, its relationships, content types, styles), the whole source workbook,
 // or one part of a sound source (sheet, styles, shared strings). The editor then copies every
-// sheet of the source into the template, removes the template's first sheet and saves; only
-// the program's own error kinds may come out, and a saved result must read back.
+// sheet of the source into the template, removes the template's first sheet, leaves out a
+// macro project and saves; only the program's own error kinds may come out, and a saved
+// result must read back.
 //
 //   cmake -S . -B build-fuzz -G Ninja -DTARVENA_FUZZ=ON -DCMAKE_CXX_COMPILER=clang++-16 -DTARVENA_GUI=OFF
 //   cmake --build build-fuzz --target fuzz_package_editor
@@ -119,6 +120,7 @@ void merge(const fs::path& template_file, const fs::path& source_file, const fs:
   } catch (const Error&) {
   }
   if (editor.sheet_count() > 1) editor.remove_sheet(0);
+  editor.drop_macros();
   editor.save(result);
   // What was saved must be a workbook the program can read again.
   WorkbookFile saved(result);

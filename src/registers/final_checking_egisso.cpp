@@ -1,6 +1,8 @@
 #include "registers/final_checking_egisso.h"
 
 #include "base/clock.h"
+#include "base/errors.h"
+#include "base/log.h"
 #include "base/paths.h"
 #include "registers/check_run.h"
 #include "registers/check_workbooks.h"
@@ -8,6 +10,7 @@
 #include "registers/fix_files_egisso.h"
 #include "registers/reconciliation_sheet.h"
 #include "table/folder_scan.h"
+#include "table/sheet_names.h"
 #include "table/sheet_reading.h"
 #include "table/writers.h"
 
@@ -46,7 +49,11 @@ class FileResults {
 
   bool empty() const { return by_period_.empty(); }
 
-  void add(const std::string& sheet_name, const ReconciledSheet& sheet) {
+  // A source workbook may hold sheets whose names differ only in letter case, which no
+  // result may: every result names the sheet alike, made unique without regard to case.
+  void add(const std::string& source_sheet, const ReconciledSheet& sheet) {
+    const std::string sheet_name = valid_sheet_name(source_sheet, used_names_);
+    used_names_.push_back(sheet_name);
     write_block_sheet(duplicates_.add_sheet(sheet_name, xlsx::SheetMode::Streaming), sheet.duplicates);
     write_block_sheet(manual_.add_sheet(sheet_name, xlsx::SheetMode::Streaming), sheet.manual);
     fill_sheet(snils_.add_sheet(sheet_name, xlsx::SheetMode::Streaming), sheet.processed, false);
@@ -83,6 +90,7 @@ class FileResults {
   xlsx::Workbook snils_;
   SheetMap by_period_;
   SheetMap by_snils_;
+  std::vector<std::string> used_names_;
 };
 
 std::string join(const std::vector<std::string>& names) {
@@ -128,10 +136,8 @@ std::optional<ReconciledSheet> reconcile_one_sheet(const WorkbookFile& workbook,
   return result;
 }
 
-void reconcile_file(const fs::path& file, const fs::path& output, std::string_view stamp, UniqueFileNames& names,
-                    RunErrors& errors, Reporter& reporter) {
-  const std::string name = workbook_display_name(to_utf8(file.filename()));
-  reporter.progress("Обработка файла " + name);
+void reconcile_file(const fs::path& file, const std::string& name, const fs::path& output, std::string_view stamp,
+                    UniqueFileNames& names, RunErrors& errors) {
   std::optional<WorkbookFile> workbook;
   try {
     workbook.emplace(file);
@@ -151,6 +157,24 @@ void reconcile_file(const fs::path& file, const fs::path& output, std::string_vi
   // The longest file name is "Ручная проверка {name} {stamp}.xlsx".
   const std::size_t budget = 255 - std::string("Ручная проверка ").size() - 1 - stamp.size() - kXlsx.size();
   results.save(output, names.claim(safe_file_name(name), "", budget), stamp);
+}
+
+// One file's failure becomes its row of the critical errors and the run goes on with the
+// next file; a locked result or an output path the system refuses ends the run with its
+// own message, since every later file would meet it too.
+void reconcile_file_guarded(const fs::path& file, const fs::path& output, std::string_view stamp,
+                            UniqueFileNames& names, RunErrors& errors, Reporter& reporter) {
+  const std::string name = workbook_display_name(to_utf8(file.filename()));
+  reporter.progress("Обработка файла " + name);
+  try {
+    reconcile_file(file, name, output, stamp, names, errors);
+  } catch (const SaveLocked&) {
+    throw;
+  } catch (const std::exception& failure) {
+    if (is_path_problem(failure)) throw;
+    log::failure("final_checking_egisso", failure);
+    errors.critical.add(name, kFileDamaged);
+  }
 }
 
 void write_run_errors(const RunErrors& errors, const fs::path& output, std::string_view stamp) {
@@ -179,7 +203,7 @@ void final_checking_files_egisso(const fs::path& source, const fs::path& output,
     fs::create_directories(output);
     RunErrors errors;
     UniqueFileNames names;
-    for (const fs::path& file : candidates) reconcile_file(file, output, stamp, names, errors, reporter);
+    for (const fs::path& file : candidates) reconcile_file_guarded(file, output, stamp, names, errors, reporter);
     write_run_errors(errors, output, stamp);
     reporter.info(kRunDone);
   } catch (...) {

@@ -161,6 +161,8 @@ void merge_table(const std::filesystem::path& template_path, const std::filesyst
         two_digits(moment.hour) + "_" + two_digits(moment.minute) + "_" + two_digits(moment.second);
     // A template of one sheet with no sheet merged leaves nothing to save as a workbook.
     const bool nothing_merged = editor->sheet_count() == 0;
+    // The result is always an .xlsx, so a macro-enabled template's project is left out.
+    editor->drop_macros();
     if (!nothing_merged) editor->save(output_folder / to_path("Cвод от " + date + ".xlsx"));
     SheetMap error_map;
     error_map.set("Ошибки", run.errors.table());

@@ -236,7 +236,11 @@ std::optional<std::string> oversize_refusal(const KeyGroups& groups, const Pass&
     if (rows_of_group(groups, g) > rows_of_group(groups, worst)) worst = g;
   }
   if (total <= kMaxJoinRows) return std::nullopt;
-  return join_messages::too_many_rows(pass.description, total, groups.key[worst], groups.first_count[worst],
+  // A key of thousands of columns is shown by its beginning.
+  constexpr std::size_t kShownKeyLength = 200;
+  std::string key = text::first_chars(groups.key[worst], kShownKeyLength);
+  if (key.size() < groups.key[worst].size()) key += "…";
+  return join_messages::too_many_rows(pass.description, total, key, groups.first_count[worst],
                                       groups.second_count[worst]);
 }
 
@@ -458,6 +462,13 @@ bool run_pass(Pass& pass, Table first, Table second, const RunContext& run) {
   add_key_column(first, run.keys.first, pass.loose, run.reporter, bad_positions);
   add_key_column(second, run.keys.second, pass.loose, run.reporter, bad_positions);
   if (bad_positions > 0) throw KeyColumnOutOfRange("номер ключевой колонки больше числа колонок таблицы");
+  // The widest sheet, the whole join: table 1's columns with the key, table 2's without
+  // it, and the marker.
+  const std::size_t join_width = first.column_count() + second.column_count();
+  if (join_width > xlsx::kMaxColumns) {
+    run.reporter.error(join_messages::too_many_columns(pass.description, join_width));
+    return false;
+  }
   const KeyGroups groups = group_keys(first, second);
   if (auto refusal = oversize_refusal(groups, pass)) {
     run.reporter.error(*refusal);
@@ -517,6 +528,12 @@ std::string too_many_rows(std::string_view pass, std::size_t rows, std::string_v
       "Больше всего строк дает значение ключа «{}»: {} строк в первой таблице и {} во второй.\n"
       "Уберите лишние повторы этого значения и запустите соединение снова.",
       pass, rows, kMaxJoinRows, key, first_count, second_count);
+}
+std::string too_many_columns(std::string_view pass, std::size_t columns) {
+  return fmt::format(
+      "Соединение {} не выполнено: в результате получилось бы {} колонок, а на листе Excel помещается не более {}.\n"
+      "Уберите лишние колонки из таблиц и запустите соединение снова.",
+      pass, columns, xlsx::kMaxColumns);
 }
 }  // namespace join_messages
 
@@ -602,8 +619,16 @@ void merging_two_tables(const std::filesystem::path& params_file, const std::str
                "Обновленная таблица БЕЗ учета регистра и пробелов от " + t0 + ".xlsx"};
     Pass exact{false, "С учетом регистра и пробелов", "Дубликаты с учетом пробелов и регистра " + t0 + ".xlsx",
                "Соединение С учетом регистра и пробелов ", "Обновленная таблица С учетом регистра и пробелов "};
-    const bool loose_done = run_pass(loose, first, second, run);
-    const bool exact_done = run_pass(exact, std::move(first), std::move(second), run);
+    const bool loose_done = run_pass(loose, std::move(first), std::move(second), run);
+    // The exact pass starts from the tables as read. Reading them again costs a little time;
+    // keeping a copy of both through the loose pass cost gigabytes for wide tables.
+    Table first_again;
+    Table second_again;
+    if (!read_data(first_file, first_sheet, join_messages::kNoFirstSheet, first_again, reporter) ||
+        !read_data(second_file, second_sheet, join_messages::kNoSecondSheet, second_again, reporter)) {
+      return;
+    }
+    const bool exact_done = run_pass(exact, std::move(first_again), std::move(second_again), run);
     if (loose_done && exact_done) reporter.info(join_messages::kDone);
   } catch (...) {
     report_failure(reporter);

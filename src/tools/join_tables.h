@@ -36,6 +36,8 @@ std::string negative_column(std::int64_t number);
 // A pass whose result would not fit on a sheet.
 std::string too_many_rows(std::string_view pass, std::size_t rows, std::string_view key, std::size_t first_count,
                           std::size_t second_count);
+// A pass whose result would have more columns than a sheet holds.
+std::string too_many_columns(std::string_view pass, std::size_t columns);
 }  // namespace join_messages
 
 // The key column and the marker column the join adds.

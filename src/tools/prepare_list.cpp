@@ -1,5 +1,6 @@
 #include "tools/prepare_list.h"
 
+#include <algorithm>
 #include <future>
 #include <unordered_map>
 
@@ -16,6 +17,7 @@
 #include "table/column_numbers.h"
 #include "table/sheet_reading.h"
 #include "table/writers.h"
+#include "xlsx/write_xml.h"
 #include "tools/column_conversion.h"
 #include "tools/prepare_list_rules.h"
 
@@ -65,31 +67,60 @@ constexpr ColumnKind kRuleOrder[] = {ColumnKind::Name,           ColumnKind::Dat
 
 // ---- Duplicates over several columns ----------------------------------------------------------
 
-// One key per row of the values at the positions; an empty cell differs from every text.
-std::vector<std::string> row_keys(const Table& table, const std::vector<long long>& positions, std::size_t count) {
-  std::vector<std::string> keys(table.row_count());
-  for (std::size_t i = 0; i < count; ++i) {
-    const auto& cells = table.column(static_cast<std::size_t>(positions[i])).cells;
-    for (std::size_t row = 0; row < keys.size(); ++row) {
-      const Cell& cell = cells[row];
-      keys[row] += cell.is_empty() ? std::string_view("\x01") : std::string_view("\x02");
-      keys[row] += cell.is_text() ? cell.as_text() : cell.is_empty() ? std::string() : cell.to_text();
-      keys[row] += '\0';
+// For each row, the largest k such that another row has the same values at the first k
+// positions (0 when none has). The rows sharing the first k values with another row are
+// those whose level is k or more, since rows that agree on k + 1 positions agree on k: the
+// partition of the rows is refined one position at a time, each step linear in the rows,
+// and a position already used refines nothing. An empty cell differs from every text.
+std::vector<std::size_t> shared_levels(const Table& table, const std::vector<long long>& positions) {
+  const std::size_t rows = table.row_count();
+  std::vector<std::size_t> levels(rows, 0);
+  std::vector<std::uint32_t> group(rows, 0);
+  std::vector<std::uint32_t> sizes;
+  std::vector<bool> used(table.column_count(), false);
+  std::unordered_map<std::string, std::uint32_t> ids;
+  std::string key;
+  for (std::size_t k = 1; k <= positions.size(); ++k) {
+    const auto column = static_cast<std::size_t>(positions[k - 1]);
+    if (!used[column]) {
+      used[column] = true;
+      ids.clear();
+      const auto& cells = table.column(column).cells;
+      for (std::size_t row = 0; row < rows; ++row) {
+        const Cell& cell = cells[row];
+        key.assign(reinterpret_cast<const char*>(&group[row]), sizeof group[row]);
+        key += cell.is_empty() ? '\x01' : '\x02';
+        if (cell.is_text()) {
+          key += cell.as_text();
+        } else if (!cell.is_empty()) {
+          key += cell.to_text();
+        }
+        group[row] = ids.try_emplace(key, static_cast<std::uint32_t>(ids.size())).first->second;
+      }
+      sizes.assign(ids.size(), 0);
+      for (const std::uint32_t g : group) ++sizes[g];
     }
+    bool any = false;
+    for (std::size_t row = 0; row < rows; ++row) {
+      if (sizes.empty() || sizes[group[row]] < 2) continue;
+      levels[row] = k;
+      any = true;
+    }
+    if (!any) break;  // finer partitions share nothing either
   }
-  return keys;
+  return levels;
 }
 
-// The rows whose key some other row shares, in table order.
-std::vector<std::size_t> shared_key_rows(const std::vector<std::string>& keys) {
-  std::unordered_map<std::string_view, std::size_t> counts;
-  counts.reserve(keys.size());
-  for (const auto& key : keys) ++counts[key];
-  std::vector<std::size_t> rows;
-  for (std::size_t row = 0; row < keys.size(); ++row) {
-    if (counts[keys[row]] > 1) rows.push_back(row);
-  }
-  return rows;
+// The number of sheets of the duplicates over several columns: one per k from 1 to the
+// highest level.
+std::size_t duplicates_sheet_count(const std::vector<std::size_t>& levels) {
+  return levels.empty() ? 0 : *std::max_element(levels.begin(), levels.end());
+}
+
+std::string too_many_duplicate_sheets_text(std::size_t sheets) {
+  return "Дубли по нескольким колонкам заняли бы " + std::to_string(sheets) +
+         " листов, а в одной книге Excel их может быть не больше " + std::to_string(kMaxSheets) +
+         ".\nВведите меньше номеров колонок.";
 }
 
 Table duplicates_sheet(const Table& table, const std::vector<std::size_t>& rows, const std::vector<long long>& used,
@@ -100,10 +131,20 @@ Table duplicates_sheet(const Table& table, const std::vector<std::size_t>& rows,
   for (std::size_t row = 0; row < found.row_count(); ++row) {
     numbers.push_back(Cell::of_int(registers::source_row_number(found, row)));
   }
-  convert_columns_to_str(found, std::vector<std::size_t>(used.begin(), used.end()), reporter);
+  // Each column once, however often the entry names it.
+  std::vector<std::size_t> columns;
+  std::vector<bool> named(found.column_count(), false);
+  for (const long long position : used) {
+    if (!named[static_cast<std::size_t>(position)]) columns.push_back(static_cast<std::size_t>(position));
+    named[static_cast<std::size_t>(position)] = true;
+  }
+  convert_columns_to_str(found, columns, reporter);
+  // An ID longer than a cell holds is cut when written; building it further would only
+  // cost time and memory in proportion to the number of positions.
+  constexpr std::size_t kIdBytes = 4 * xlsx::kMaxCellTextLength;
   std::vector<std::string> ids(found.row_count());
   for (std::size_t row = 0; row < ids.size(); ++row) {
-    for (std::size_t i = 0; i < used.size(); ++i) {
+    for (std::size_t i = 0; i < used.size() && ids[row].size() <= kIdBytes; ++i) {
       if (i > 0) ids[row] += '_';
       ids[row] += found.at(row, static_cast<std::size_t>(used[i])).as_text();
     }
@@ -174,8 +215,23 @@ std::string fitted(std::string_view prefix, const std::string& name, std::string
   return std::string(prefix) + fit_file_name(name, ending, 255 - prefix.size());
 }
 
+SheetMap duplicates_by_columns(const Table& table, const std::vector<long long>& positions,
+                               const std::vector<std::size_t>& levels, Reporter& reporter) {
+  SheetMap sheets;
+  for (std::size_t count = duplicates_sheet_count(levels); count >= 1; --count) {
+    std::vector<std::size_t> rows;
+    for (std::size_t row = 0; row < levels.size(); ++row) {
+      if (levels[row] >= count) rows.push_back(row);
+    }
+    const std::vector<long long> used(positions.begin(), positions.begin() + static_cast<std::ptrdiff_t>(count));
+    sheets.set(std::to_string(count), duplicates_sheet(table, rows, used, reporter));
+  }
+  return sheets;
+}
+
 void write_outputs(const Table& table, const fs::path& folder, const PrepareListOptions& options,
-                   const std::vector<long long>& positions, const std::string& name, Reporter& reporter) {
+                   const std::vector<long long>& positions, const std::vector<std::size_t>& levels,
+                   const std::string& name, Reporter& reporter) {
   const std::string stamp = current_time();
   const std::vector<std::string> columns = table.column_names();
   // The duplicates workbook repeats whole rows once per column and takes most of the time:
@@ -198,7 +254,7 @@ void write_outputs(const Table& table, const fs::path& folder, const PrepareList
   std::future<void> by_columns;
   if (options.duplicates_by_columns) {
     by_columns = std::async(std::launch::async,
-                            [&folder, &stamp, sheets = duplicates_by_columns(table, positions, reporter)] {
+                            [&folder, &stamp, sheets = duplicates_by_columns(table, positions, levels, reporter)] {
                               if (sheets.empty()) {
                                 save_empty_workbook(folder / to_path("Дублей не обнаружено.xlsx"));
                                 return;
@@ -241,7 +297,16 @@ void run(const fs::path& workbook, const fs::path& folder, const PrepareListOpti
   } catch (const std::exception& e) {
     throw ValueFailure("Ошибка при обработке значения " + std::string(e.what()));
   }
-  write_outputs(table, folder, options, positions, list_name(workbook), reporter);
+  // Refused before anything is written when the duplicates would need more sheets than a
+  // workbook takes.
+  std::vector<std::size_t> levels;
+  if (options.duplicates_by_columns) {
+    levels = shared_levels(table, positions);
+    if (const std::size_t sheets = duplicates_sheet_count(levels); sheets > kMaxSheets) {
+      throw ListRefused(too_many_duplicate_sheets_text(sheets));
+    }
+  }
+  write_outputs(table, folder, options, positions, levels, list_name(workbook), reporter);
   reporter.info(kListDoneText);
 }
 
@@ -265,14 +330,7 @@ void process_list(Table& table, DateTime today) {
 }
 
 SheetMap duplicates_by_columns(const Table& table, const std::vector<long long>& positions, Reporter& reporter) {
-  SheetMap sheets;
-  for (std::size_t count = positions.size(); count >= 1; --count) {
-    const std::vector<std::size_t> rows = shared_key_rows(row_keys(table, positions, count));
-    if (rows.empty()) continue;
-    const std::vector<long long> used(positions.begin(), positions.begin() + static_cast<std::ptrdiff_t>(count));
-    sheets.set(std::to_string(count), duplicates_sheet(table, rows, used, reporter));
-  }
-  return sheets;
+  return duplicates_by_columns(table, positions, shared_levels(table, positions), reporter);
 }
 
 std::string list_name(const fs::path& workbook) {

@@ -236,6 +236,8 @@ class CopyHandler : public XmlHandler {
   }
 
   void write_inline(std::string_view text) {
+    std::string room;
+    text = fit_cell_text(text, room);
     buffer_ += " t=\"inlineStr\"><is><t";
     if (needs_preserve(text)) buffer_ += " xml:space=\"preserve\"";
     buffer_ += '>';

@@ -34,6 +34,9 @@ constexpr std::string_view kStylesType = "http://schemas.openxmlformats.org/offi
 constexpr std::string_view kWorksheetContentType =
     "application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml";
 constexpr std::string_view kStylesContentType = "application/vnd.openxmlformats-officedocument.spreadsheetml.styles+xml";
+constexpr std::string_view kWorkbookContentType =
+    "application/vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml";
+constexpr std::string_view kMacroProjectContentType = "application/vnd.ms-office.vbaProject";
 constexpr std::size_t kMaxSheetNameLength = 31;
 
 struct FileCloser {
@@ -456,6 +459,36 @@ void PackageEditor::remove_sheet(std::size_t index) {
   e.sheets_node.remove_child(node);
   e.shift_defined_names(index);
   e.shift_views(index);
+}
+
+void PackageEditor::drop_macros() {
+  Impl& e = *impl_;
+  for (const Relationship& relationship : read_relationships(e.base.zip(), e.workbook_part)) {
+    if (!relationship_is(relationship, "vbaProject")) continue;
+    if (pugi::xml_node node = e.relationship_with_id(relationship.id)) e.workbook_rels.document_element().remove_child(node);
+    if (const auto part = e.stored(relationship.target)) {
+      e.referrers[*part].erase(e.workbook_part);
+      if (e.referrers[*part].empty()) e.remove_part(*part);
+    }
+  }
+  pugi::xml_node types = e.content_types.document_element();
+  const std::string workbook_uri = lower_ascii(part_uri(e.workbook_part));
+  bool workbook_typed = false;
+  for (pugi::xml_node node : children_named(types, "Override")) {
+    if (lower_ascii(node.attribute("PartName").value()) != workbook_uri) continue;
+    node.attribute("ContentType") = std::string(kWorkbookContentType).c_str();
+    workbook_typed = true;
+  }
+  if (!workbook_typed) e.add_override(e.workbook_part, kWorkbookContentType);
+  // The default type of the project's extension goes too, unless a part still uses it.
+  for (pugi::xml_node node : children_named(types, "Default")) {
+    if (std::string_view(node.attribute("ContentType").value()) != kMacroProjectContentType) continue;
+    const std::string extension = "." + lower_ascii(node.attribute("Extension").value());
+    const bool used = std::any_of(e.part_names.begin(), e.part_names.end(), [&](const std::string& part) {
+      return !e.removed.count(part) && lower_ascii(part).ends_with(extension);
+    });
+    if (!used) types.remove_child(node);
+  }
 }
 
 void PackageEditor::save(const std::filesystem::path& file) {

@@ -71,6 +71,12 @@ class PackageEditor {
   // spreadsheet program); the active and first shown tabs stay on existing visible sheets.
   void remove_sheet(std::size_t index);
 
+  // Makes the result an ordinary workbook, as a file named .xlsx must be (Excel refuses an
+  // .xlsx of the macro-enabled or template type): the macro project and the parts only it
+  // uses are left out, with their relationship and content type, and the workbook part
+  // takes the ordinary workbook's content type.
+  void drop_macros();
+
   // Writes the edited workbook; safe like Workbook::save (a temporary file renamed into
   // place). Throws SaveLocked, SavePathError or FileError. A workbook left without sheets
   // cannot be saved (std::logic_error).

@@ -21,6 +21,9 @@ struct Workbook::Impl {
   StyleRegistry styles;
   SharedStringTable strings;
   std::vector<std::unique_ptr<Worksheet>> sheets;
+  // The sheet added last: sheets are written one after another, so when the next one is
+  // added, a streaming one gives back the memory it held for more rows.
+  Worksheet* last_added = nullptr;
 };
 
 // ---------------------------------------------------------------------------------------
@@ -167,6 +170,8 @@ Worksheet& Workbook::add_sheet(std::string name, SheetMode mode) { return add_sh
 Worksheet& Workbook::add_sheet(std::string name, std::size_t position, SheetMode mode) {
   check_new_name(name, nullptr);
   std::unique_ptr<Worksheet> sheet(new Worksheet(std::move(name), mode, impl_->styles, impl_->strings));
+  if (impl_->last_added && impl_->last_added->streaming()) impl_->last_added->pause_streaming();
+  impl_->last_added = sheet.get();
   auto& sheets = impl_->sheets;
   const auto at = sheets.begin() + static_cast<std::ptrdiff_t>(std::min(position, sheets.size()));
   return **sheets.insert(at, std::move(sheet));
@@ -176,6 +181,7 @@ bool Workbook::remove_sheet(std::string_view name) {
   auto& sheets = impl_->sheets;
   for (auto it = sheets.begin(); it != sheets.end(); ++it) {
     if ((*it)->name() == name) {
+      if (it->get() == impl_->last_added) impl_->last_added = nullptr;
       sheets.erase(it);
       return true;
     }

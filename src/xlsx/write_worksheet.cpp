@@ -64,7 +64,7 @@ class Worksheet::RowsWriter {
   char* room(std::size_t size) {
     if (used_ + size > buffer_.size()) {
       hand_over();
-      if (size > buffer_.size()) buffer_.resize(size);
+      if (size > buffer_.size()) buffer_.resize(std::max(size, kFlushSize + 4 * kCellRoom));
     }
     return buffer_.data() + used_;
   }
@@ -75,6 +75,11 @@ class Worksheet::RowsWriter {
   void hand_over() {
     if (used_ != 0) file_.write(std::string_view(buffer_.data(), used_));
     used_ = 0;
+  }
+  // Hands over what is written and gives back the buffer; room() takes a new one.
+  void release() {
+    hand_over();
+    buffer_ = std::string();
   }
 
   // "<row r="N">", remembering N for the row's cell references.
@@ -263,6 +268,12 @@ void Worksheet::stream_cell(std::uint32_t row, std::uint32_t col, const Stored& 
 
 // A streaming sheet's rows go to their deflated file from the first cell written (or the
 // saving of a sheet without any).
+void Worksheet::pause_streaming() {
+  if (!rows_writer_) return;
+  rows_writer_->release();
+  rows_file_->release_memory();
+}
+
 Worksheet::RowsWriter& Worksheet::streamed_rows() {
   if (!rows_writer_) {
     rows_file_ = std::make_unique<DeflatedFile>();
@@ -272,6 +283,8 @@ Worksheet::RowsWriter& Worksheet::streamed_rows() {
 }
 
 void Worksheet::write_text(std::uint32_t row, std::uint32_t col, std::string_view text, StyleId style) {
+  std::string room;
+  text = fit_cell_text(text, room);
   Stored cell;
   cell.kind = CellKind::Text;
   cell.style = checked_style(style);
@@ -285,7 +298,10 @@ void Worksheet::write_text(std::uint32_t row, std::uint32_t col, std::string_vie
   put(row, col, cell);
 }
 
-std::uint32_t Worksheet::share_text(std::string_view text) { return strings_.intern(text); }
+std::uint32_t Worksheet::share_text(std::string_view text) {
+  std::string room;
+  return strings_.intern(fit_cell_text(text, room));
+}
 
 void Worksheet::write_shared_text(std::uint32_t row, std::uint32_t col, std::uint32_t index, StyleId style) {
   if (index >= strings_.size()) throw std::out_of_range("no shared string " + std::to_string(index));

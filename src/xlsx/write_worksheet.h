@@ -136,6 +136,9 @@ class Worksheet {
                           bool reference);
   static void write_cell(RowsWriter& rows, const Stored& cell, const std::string_view* text);
   RowsWriter& streamed_rows();
+  // Gives back the memory a streaming sheet holds for its next rows (its buffer and its
+  // compression), as when the workbook moves on to another sheet; writing may go on.
+  void pause_streaming();
   void compress_rows();
 
   std::string name_;

@@ -230,4 +230,23 @@ double excel_serial(TimeOfDay value) {
   return static_cast<double>(value.micros()) / static_cast<double>(kMicrosPerDay);
 }
 
+std::string_view fit_cell_text(std::string_view text, std::string& room) {
+  // A UTF-8 text has at least as many bytes as UTF-16 code units.
+  if (text.size() <= kMaxCellTextLength) return text;
+  constexpr std::string_view kEllipsis = "…";
+  std::size_t units = 0;
+  std::size_t pos = 0;
+  std::size_t cut = std::string_view::npos;  // where the ellipsis goes if the text is too long
+  while (pos < text.size() && units <= kMaxCellTextLength) {
+    const std::size_t at = pos;
+    const std::size_t width = text::next_code_point(text, pos) > 0xFFFF ? 2 : 1;
+    if (cut == std::string_view::npos && units + width > kMaxCellTextLength - 1) cut = at;
+    units += width;
+  }
+  if (units <= kMaxCellTextLength) return text;
+  room.assign(text.substr(0, cut));
+  room += kEllipsis;
+  return room;
+}
+
 }  // namespace tarvena::xlsx

@@ -15,6 +15,14 @@ inline constexpr std::string_view kMainNamespace = "http://schemas.openxmlformat
 inline constexpr std::string_view kRelationshipsNamespace =
     "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
 
+// The most characters a cell holds, counted as Excel counts them (UTF-16 code units);
+// Excel refuses or "repairs" a workbook with a longer cell text.
+inline constexpr std::size_t kMaxCellTextLength = 32767;
+// The one rule every writer applies to a cell text: `text` itself when it fits a cell,
+// otherwise its beginning followed by "…", so that the cut shows, 32 767 characters in all
+// (kept in `room`).
+std::string_view fit_cell_text(std::string_view text, std::string& room);
+
 // Appends a cell text as element content: & < > escaped; characters XML 1.0 forbids, and a
 // carriage return (which XML readers would turn into a line feed), as Excel's "_xHHHH_"
 // escapes; an underscore that starts a literal "_xHHHH_" as "_x005F_" so that the text reads

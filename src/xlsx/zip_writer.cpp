@@ -168,6 +168,7 @@ void DeflatedFile::write_out() {
 }
 
 void DeflatedFile::write(std::string_view data) {
+  if (!stream_) stream_ = std::make_unique<Stream>();
   crc_ = crc32_update(crc_, data);
   size_ += data.size();
   try {
@@ -179,13 +180,21 @@ void DeflatedFile::write(std::string_view data) {
   if (out_.size() >= (1u << 18)) write_out();
 }
 
-CompressedPiece DeflatedFile::piece() {
-  try {
-    stream_->deflater.flush(out_, false);
-  } catch (const DeflateError&) {
-    throw FileError("cannot compress a package part");
+void DeflatedFile::release_memory() {
+  if (stream_) {
+    try {
+      stream_->deflater.flush(out_, false);
+    } catch (const DeflateError&) {
+      throw FileError("cannot compress a package part");
+    }
+    stream_.reset();
   }
   write_out();
+  out_ = std::string();
+}
+
+CompressedPiece DeflatedFile::piece() {
+  release_memory();
   if (std::fflush(file_) != 0) throw FileError("cannot write a temporary file");
   CompressedPiece piece;
   piece.file = file_;

@@ -45,8 +45,13 @@ class DeflatedFile {
   DeflatedFile& operator=(const DeflatedFile&) = delete;
 
   void write(std::string_view data);
-  // Flushes the stream and describes it; the file stays owned by this object.
+  // Flushes the stream and describes it; the file stays owned by this object. Gives back
+  // the compression's memory like release_memory().
   CompressedPiece piece();
+  // Ends what was written so far on a byte boundary and gives back the memory of the
+  // compression (a few hundred kilobytes), so that thousands of parts waiting in their files
+  // for the package to be written cost little; a later write starts a new compression.
+  void release_memory();
 
  private:
   struct Stream;

@@ -169,6 +169,38 @@ TEST_F(ReconcileRun, DuplicateManualAndSnilsSheets) {
                     "37.0\n15.0\n");
 }
 
+// A workbook no office program writes but a hostile one can: two sheets whose names differ
+// only in letter case. Each result keeps both sheets under names unique without regard to
+// case, and the other files of the folder are processed as well.
+TEST(ReconcileRunHostile, SheetsNamedAlikeButForCaseKeepTheirOwnResultSheets) {
+  if (testing::system_python().empty()) GTEST_SKIP() << "python3 is needed to write the hostile workbook";
+  Folders f;
+  SheetMap sheets;
+  sheets.set("Март", reconciliation_table({assignment(kA, 100), assignment(kA, 100)}));
+  sheets.set("МАРТ-второй", reconciliation_table({assignment(kB, 5)}));
+  const fs::path hostile = f.source / "Выверка.xlsx";
+  write_workbook(hostile, sheets);
+  testing::replace_in_entry(hostile, "xl/workbook.xml", "МАРТ-второй", "март");
+  ASSERT_EQ(list_sheets(hostile), (std::vector<std::string>{"Март", "март"}));
+  SheetMap good;
+  good.set("Лист1", reconciliation_table({assignment(kB, 5)}));
+  write_workbook(f.source / "Другая.xlsx", good);
+
+  EXPECT_EQ(run_tab(f), (std::vector<Message>{{MessageKind::Info, std::string(kDefaultTitle), "Обработка завершена."}}));
+  for (const std::string kind : {"Дубли ", "Ручная проверка ", "СНИЛС "}) {
+    EXPECT_EQ(list_sheets(f.output / (kind + "Выверка " + kStamp + ".xlsx")),
+              (std::vector<std::string>{"Март", "март_1"}));
+    EXPECT_EQ(list_sheets(f.output / (kind + "Другая " + kStamp + ".xlsx")), (std::vector<std::string>{"Лист1"}));
+  }
+  for (const std::string kind : {"Свод Период С ", "Свод СНИЛС "}) {
+    EXPECT_EQ(list_sheets(f.output / (kind + "Выверка_" + kStamp + ".xlsx")),
+              (std::vector<std::string>{"Март", "март_1"}));
+  }
+  EXPECT_EQ(texts_of(read_back(f.output / ("Дубли Выверка " + kStamp + ".xlsx"), "Март"), 0),
+            (std::vector<std::string>{"2", "3"}));
+  EXPECT_EQ(read_back(f.output / ("СНИЛС Выверка " + kStamp + ".xlsx"), "март_1").row_count(), 1u);
+}
+
 TEST(ReconcileRunChecks, FailuresThatEndTheRunBeforeAnythingIsWritten) {
   struct Case {
     std::string what;

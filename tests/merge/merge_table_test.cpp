@@ -12,6 +12,7 @@
 #include "support/test_support.h"
 #include "table/sheet_reading.h"
 #include "xlsx/workbook.h"
+#include "xlsx/zip_reader.h"
 
 namespace tarvena {
 namespace {
@@ -121,6 +122,43 @@ TEST_F(MergeRun, NoAcceptedSheetWithAOneSheetTemplateWritesOnlyTheErrors) {
   EXPECT_EQ(reporter->texts(MessageKind::Warning), std::vector<std::string>{std::string(merge_messages::kNothingMerged)});
   EXPECT_EQ(reporter->texts(MessageKind::Info),
             std::vector<std::string>{"Количество необработанных листов 5\nПроверьте файл Ошибки в файле"});
+}
+
+// A macro-enabled template: the result is still "Cвод от ….xlsx", so it must be an
+// ordinary workbook, without the macro project, of the type Excel opens under that name.
+TEST_F(MergeRun, MacroTemplateGivesAnOrdinaryWorkbook) {
+  const fs::path templ = dir_ / "эталон.xlsm";
+  fs::copy_file(merge_fixture("template.xlsx"), templ);
+  const std::string main_type = "application/vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml";
+  const std::string macro_type = "application/vnd.ms-excel.sheet.macroEnabled.main+xml";
+  testing::replace_in_entry(templ, "[Content_Types].xml", main_type, macro_type);
+  testing::replace_in_entry(templ, "[Content_Types].xml", "<Default Extension=\"xml\"",
+                            "<Default Extension=\"bin\" ContentType=\"application/vnd.ms-office.vbaProject\"/>"
+                            "<Default Extension=\"xml\"");
+  testing::replace_in_entry(templ, "xl/_rels/workbook.xml.rels", "</Relationships>",
+                            "<Relationship Id=\"rId9\" Type=\"http://schemas.microsoft.com/office/2006/relationships/"
+                            "vbaProject\" Target=\"vbaProject.bin\"/></Relationships>");
+  testing::replace_in_entry(templ, "xl/vbaProject.bin", "", std::string("\xD0\xCF\x11\xE0 macro project", 18));
+
+  const auto reporter = run(out_, templ);
+  EXPECT_FALSE(reporter->has_error());
+  const fs::path result = out_ / kResult;
+  const std::string types = xlsx::ZipReader(result).read_all("[Content_Types].xml");
+  EXPECT_NE(types.find("PartName=\"/xl/workbook.xml\" ContentType=\"" + main_type + "\""), std::string::npos) << types;
+  EXPECT_EQ(types.find("macroEnabled"), std::string::npos) << types;
+  EXPECT_EQ(types.find("vbaProject"), std::string::npos) << types;
+  EXPECT_FALSE(xlsx::ZipReader(result).find("xl/vbaProject.bin"));
+  EXPECT_EQ(xlsx::ZipReader(result).read_all("xl/_rels/workbook.xml.rels").find("vbaProject"), std::string::npos);
+  EXPECT_EQ(list_sheets(result), (std::vector<std::string>{"Данные для выпадающих списков", "ПК-1", "ПК-1_2"}));
+
+  if (std::system("command -v soffice > /dev/null 2>&1") != 0) GTEST_SKIP() << "no LibreOffice";
+  const std::string command = "cd " + testing::shell_quoted(out_) + " && soffice -env:UserInstallation=file://" +
+                              (dir_ / "profile").string() +
+                              " --headless --convert-to csv:\"Text - txt - csv (StarCalc)\":44,34,76,1,,0,false,true,"
+                              "false,false,false,-1 --outdir csv " + testing::shell_quoted(kResult) + " > /dev/null 2>&1";
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  const std::string copied = testing::read_file(out_ / "csv" / "Cвод от 10_03_2025-ПК-1_2.csv");
+  EXPECT_NE(copied.find("Петрова Анна"), std::string::npos) << copied;
 }
 
 TEST_F(MergeRun, FailuresGiveTheirMessages) {

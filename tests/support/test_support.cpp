@@ -222,4 +222,24 @@ std::string system_python() {
   return std::filesystem::exists("/usr/bin/python3") ? "/usr/bin/python3" : "";
 }
 
+void replace_in_entry(const std::filesystem::path& package, const std::string& entry, const std::string& from,
+                      const std::string& to) {
+  // The arguments go through the environment, so no quoting of texts is needed.
+  const std::string script =
+      "import os, zipfile\n"
+      "p = os.environ['PACKAGE']\n"
+      "items = [(i, zipfile.ZipFile(p).read(i.filename)) for i in zipfile.ZipFile(p).infolist()]\n"
+      "with zipfile.ZipFile(p, 'w', zipfile.ZIP_DEFLATED) as z:\n"
+      "    for info, data in items:\n"
+      "        if info.filename == os.environ['ENTRY']:\n"
+      "            data = data.replace(os.environb[b'FROM'], os.environb[b'TO']) if os.environ['FROM'] else data\n"
+      "        z.writestr(info, data)\n"
+      "    if not os.environ['FROM'] and os.environ['ENTRY'] not in [i.filename for i, _ in items]:\n"
+      "        z.writestr(os.environ['ENTRY'], os.environb[b'TO'])\n";
+  const std::string line = "PACKAGE=" + shell_quoted(package) + " ENTRY=" + shell_quoted(entry) +
+                           " FROM=" + shell_quoted(from) + " TO=" + shell_quoted(to) + " " + system_python() +
+                           " -c " + shell_quoted(script);
+  if (std::system(line.c_str()) != 0) throw std::runtime_error("could not rewrite " + entry + " of " + package.string());
+}
+
 }  // namespace tarvena::testing

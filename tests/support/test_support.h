@@ -76,4 +76,10 @@ std::string shell_quoted(const std::filesystem::path& path);
 // Debian's python3 (not whichever interpreter comes first on PATH), or empty when missing.
 std::string system_python();
 
+// Rewrites a package in place with every `from` in the text of entry `entry` replaced by
+// `to`: how a test makes a file no writer of ours would (two sheets named alike, …). With
+// `from` empty, a missing entry is added holding `to`. Throws std::runtime_error when it fails.
+void replace_in_entry(const std::filesystem::path& package, const std::string& entry, const std::string& from,
+                      const std::string& to);
+
 }  // namespace tarvena::testing

@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 
 #include "base/clock.h"
+#include "base/utf8.h"
 #include "xlsx/workbook.h"
 #include "run/conventions.h"
 #include "run/join_tables_tab.h"
@@ -232,6 +234,46 @@ TEST_F(JoinTables, AJoinTooBigForASheetIsRefusedNamingTheRepeatedKey) {
   ASSERT_EQ(errors.size(), 2u);  // each pass
   EXPECT_EQ(errors[0], join_messages::too_many_rows("БЕЗ учета регистра и пробелов", 1'210'000, "ИВАНОВ01.01.2005", 1100, 1100));
   EXPECT_TRUE(reporter_.texts(MessageKind::Info).empty());
+  EXPECT_TRUE(std::filesystem::is_empty(out()));
+}
+
+// Ten thousand key positions (one column named again and again): the joined key is longer
+// than a cell holds, so the sheets show its beginning and a closing "…"; both passes match.
+TEST_F(JoinTables, KeysLongerThanACellAreWrittenCut) {
+  testing::write_table(first(), {"Код"}, {{"abcd"}, {"efgh"}}, "Список");
+  testing::write_table(second(), {"Код"}, {{"abcd"}}, "Запрос");
+  std::vector<std::vector<Cell>> params(10000, {Cell::of_int(1), Cell::of_int(1)});
+  write_params(params);
+  run();
+  EXPECT_EQ(reporter_.texts(MessageKind::Info).size(), 1u);
+  for (const auto& [file, key] : {std::pair{kLooseJoin, std::string("ABCD")}, std::pair{kExactJoin, std::string("abcd ")}}) {
+    const Rows matched = testing::sheet_rows(out() / file, "Совпадающие данные");
+    ASSERT_EQ(matched.size(), 2u) << file;
+    const auto key_column = std::find(matched[0].begin(), matched[0].end(), "ID_объединения") - matched[0].begin();
+    ASSERT_LT(static_cast<std::size_t>(key_column), matched[0].size()) << file;
+    const std::string& written = matched[1][static_cast<std::size_t>(key_column)];
+    EXPECT_EQ(text::length(written), 32767u) << file;
+    EXPECT_TRUE(written.starts_with(key + key)) << file;
+    EXPECT_TRUE(written.ends_with("…")) << file;
+  }
+}
+
+// Two tables of 8 200 columns join into 16 402 (one key and the marker added), more than a
+// sheet holds: each pass is refused naming the limit, and nothing is written.
+TEST_F(JoinTables, AJoinTooWideForASheetIsRefused) {
+  std::vector<std::string> header;
+  std::vector<Cell> row;
+  for (int c = 1; c <= 8200; ++c) {
+    header.push_back("К" + std::to_string(c));
+    row.push_back(Cell("з" + std::to_string(c)));
+  }
+  testing::write_table(first(), header, {row}, "Список");
+  testing::write_table(second(), header, {row}, "Запрос");
+  run();
+  EXPECT_EQ(reporter_.texts(MessageKind::Error),
+            (std::vector<std::string>{join_messages::too_many_columns("БЕЗ учета регистра и пробелов", 16402),
+                                      join_messages::too_many_columns("С учетом регистра и пробелов", 16402)}));
+  EXPECT_NE(reporter_.texts(MessageKind::Error)[0].find("16384"), std::string::npos);
   EXPECT_TRUE(std::filesystem::is_empty(out()));
 }
 

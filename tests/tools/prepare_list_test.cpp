@@ -259,6 +259,34 @@ TEST_F(PrepareListTab, SeveralColumnsFromTheEntry) {
   EXPECT_TRUE(fs::exists(file("Дублей не обнаружено.xlsx")));
 }
 
+// Entries of thousands of numbers: each position refines the rows' groups once, so the run
+// ends at once whatever the count (it once took time in the square of the count). More
+// sheets than a workbook takes are refused before anything is written, naming the limit.
+TEST_F(PrepareListTab, LongColumnEntries) {
+  const fs::path data = list({"Группа", "Фамилия"}, {{Cell("ПК-1"), Cell("Иванов")},
+                                                     {Cell("ПК-1"), Cell("Петров")},
+                                                     {Cell("ПК-2"), Cell("Сидоров")}});
+  std::string entry = "1";
+  for (int i = 1; i < 20000; ++i) entry += ",2";
+  const Outcome long_entry = run_tab(data, out(), false, false, true, entry);
+  EXPECT_EQ(long_entry.messages.back().text, "Данные успешно обработаны");
+  const fs::path several = file("Дубли по нескольким колонкам " + std::string(kStamp) + ".xlsx");
+  EXPECT_EQ(list_sheets(several), (std::vector<std::string>{"1"}));
+  EXPECT_EQ(testing::texts_of(testing::read_back(several, "1"), 1), (std::vector<std::string>{"ПК-1", "ПК-1"}));
+
+  fs::remove_all(out());
+  fs::create_directory(out());
+  std::string same = "1";
+  for (int i = 1; i < 4000; ++i) same += ",1";
+  const Outcome refused = run_tab(data, out(), false, false, true, same);
+  ASSERT_EQ(refused.messages.size(), 1u);
+  EXPECT_EQ(refused.messages[0].kind, MessageKind::Error);
+  EXPECT_EQ(refused.messages[0].text,
+            "Дубли по нескольким колонкам заняли бы 4000 листов, а в одной книге Excel их может быть не больше 252.\n"
+            "Введите меньше номеров колонок.");
+  EXPECT_TRUE(refused.files.empty());
+}
+
 TEST_F(PrepareListTab, RefusalsEndTheRunBeforeAnythingIsWritten) {
   std::vector<std::string> header;
   for (int c = 1; c <= 20; ++c) header.push_back("К" + std::to_string(c));

@@ -7,6 +7,7 @@
 
 #include "base/errors.h"
 #include "base/paths.h"
+#include "base/utf8.h"
 #include "check_workbooks/workbook_probe.h"
 #include "support/test_support.h"
 #include "table/sheet_reading.h"
@@ -217,6 +218,24 @@ TEST(PackageEditor, DamagedSourceSheetsAddNothing) {
   const Table copy = testing::read_sheet_as_written(dir / "result.xlsx", "Копия");
   EXPECT_EQ(copy.column_names(), (std::vector<std::string>{"1", "два"}));
   EXPECT_EQ(testing::column_texts(copy, 0), std::vector<std::string>{"True"});
+}
+
+// A source cell longer than a cell may hold (only a hostile file has one) is copied cut to
+// 32 767 characters, ending in "…"; shared and inline texts alike.
+TEST(PackageEditor, CopiedTextsAreCutToTheCellLimit) {
+  TempDir dir;
+  std::string long_text;
+  for (int i = 0; i < 40001; ++i) long_text += "ж";
+  write_package(dir / "long.xlsx", "<row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>Ключ</t></is></c></row>"
+                                    "<row r=\"2\"><c r=\"A2\" t=\"inlineStr\"><is><t>" + long_text +
+                                        "</t></is></c></row>");
+  xlsx::PackageEditor editor(merge_fixture("template.xlsx"));
+  xlsx::SourceWorkbook source(dir / "long.xlsx");
+  editor.append_sheet_copy(source, 0, "Копия");
+  editor.save(dir / "result.xlsx");
+  const std::string copied = testing::column_texts(testing::read_sheet_as_written(dir / "result.xlsx", "Копия"), 0)[0];
+  EXPECT_EQ(text::length(copied), 32767u);
+  EXPECT_TRUE(copied.ends_with("ж…"));
 }
 
 TEST(PackageEditor, ResultOpensInLibreOffice) {
