@@ -7,6 +7,7 @@
 #include "base/clock.h"
 #include "base/log.h"
 #include "base/reporter.h"
+#include "base/system.h"
 #include "docx/docx_test_helpers.h"
 #include "documents/documents_fixtures.h"
 #include "documents/generate_docs.h"
@@ -391,11 +392,13 @@ TEST(DocumentsTab, MissingSelectionIsReportedAndRecorded) {
 
 TEST_F(Documents, PdfWithoutAnOfficeProgramStopsBeforeReading) {
   params.name_file_data_doc = "";  // would give the data message if it were read
-  testing::PathScope path(dir.path().string());
+  testing::PathScope path(to_utf8(dir.path()));
+  // On Windows the message names what to install (Word is not registered in the test machine).
+  const std::string message = kBuiltForWindows ? docx::kNoConverterText : std::string(messages::kPdfLinux);
   for (auto option : {&GenerateDocsParams::mode_pdf, &GenerateDocsParams::mode_full}) {
     GenerateDocsParams changed = params;
     changed.*option = true;
-    EXPECT_EQ(errors(run(changed)), std::vector<std::string>{std::string(messages::kPdfLinux)});
+    EXPECT_EQ(errors(run(changed)), std::vector<std::string>{message});
   }
 }
 

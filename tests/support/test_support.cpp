@@ -179,7 +179,10 @@ std::string inflate_all(const std::string& compressed, std::size_t chunk) {
 std::set<std::string> files_below(const std::filesystem::path& folder) {
   std::set<std::string> out;
   for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
-    if (entry.is_regular_file()) out.insert(to_utf8(std::filesystem::relative(entry.path(), folder)));
+    if (!entry.is_regular_file()) continue;
+    // With "/" between folders on every system, as the tests spell them.
+    const std::u8string relative = std::filesystem::relative(entry.path(), folder).generic_u8string();
+    out.insert(std::string(reinterpret_cast<const char*>(relative.data()), relative.size()));
   }
   return out;
 }
