@@ -1,15 +1,23 @@
 #include "shell/main_window.h"
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDir>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
+#include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
 
 #include "base/reporter.h"
 #include "run/conventions.h"
@@ -22,23 +30,31 @@
 #include "shell/run_controller.h"
 #include "shell/selection_dialogs.h"
 #include "shell/tab_page.h"
+#include "shell/tab_state.h"
 
 namespace tarvena::shell {
 
 namespace {
 
-// A tab's page in a vertically scrolling area of its own (no horizontal scrolling: content
-// wider than the window is cut at the right edge).
-QScrollArea* scrolled(QWidget* page) {
-  auto* area = new QScrollArea;
-  area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-  area->setWidgetResizable(true);
-  area->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-  area->setFrameShape(QFrame::NoFrame);
-  area->setWidget(page);
-  return area;
-}
+// Enter or Return on a focused push or tool button presses it, as Space does: outside
+// dialogs Qt's buttons answer only to Space, and users press Enter.
+class EnterPressesButtons final : public QObject {
+ public:
+  using QObject::QObject;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() != QEvent::KeyPress) return false;
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter) return false;
+    if (key->modifiers() & ~Qt::KeypadModifier) return false;
+    auto* button = qobject_cast<QAbstractButton*>(watched);
+    if (button == nullptr || !(qobject_cast<QPushButton*>(button) || qobject_cast<QToolButton*>(button))) return false;
+    if (!button->isEnabled() || !button->hasFocus()) return false;
+    button->click();
+    return true;
+  }
+};
 
 }  // namespace
 
@@ -65,23 +81,32 @@ MainWindow::MainWindow(WindowServices services, QWidget* parent) : QMainWindow(p
 
   entry_menu_ = new EntryMenu(this);
   runs_ = new RunController(this, *services_.presenter);
+  folders_ = std::make_unique<FolderMemory>(services_.settings_file);
 
-  // Only the page under the tab bar scrolls: the fifteen captions stay in view.
-  tabs_ = new Notebook(this);
-  setCentralWidget(tabs_);
+  // Only the page under the captions scrolls: the fifteen captions stay in view, in as many
+  // rows as the window's width needs.
+  auto* central = new QWidget(this);
+  auto* layout = new QVBoxLayout(central);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  tabs_ = new Notebook(central);
+  layout->addWidget(tabs_->captions(), 0);
+  layout->addWidget(tabs_, 1);
+  setCentralWidget(central);
   const QPixmap logo = load_logo();
   const run::InstallationSettings settings = run::load_installation_settings();
   for (const run::TabForm& form : run::tab_forms()) {
     const run::TabHandler handler = services_.find_handler(form.key);
-    auto* page = new TabPage(form, qstr(run::banner_text(form, settings)), logo, *services_.dialogs, handler != nullptr,
-                             [this](TabPage& p) { run_tab(p); });
+    auto* page = new TabPage(form, qstr(run::banner_text(form, settings)), logo, *services_.dialogs, *folders_,
+                             handler != nullptr, [this](TabPage& p) { run_tab(p); });
     pages_.push_back(page);
-    tabs_->addTab(scrolled(page), qstr(form.caption));
+    tabs_->add_page(page, qstr(form.caption));
   }
   about_ = new AboutTab(logo);
-  tabs_->addTab(scrolled(about_), qstr(run::kAboutCaption));
+  tabs_->add_page(scrolled_both_ways(about_), qstr(run::kAboutCaption));
 
   for (QLineEdit* entry : tabs_->findChildren<QLineEdit*>()) entry_menu_->attach(entry);
+  qApp->installEventFilter(new EnterPressesButtons(this));
 }
 
 MainWindow::~MainWindow() = default;
@@ -99,7 +124,10 @@ void MainWindow::closeEvent(QCloseEvent* event) {
   QMainWindow::closeEvent(event);
 }
 
-QScrollArea* MainWindow::page_area(int index) const { return qobject_cast<QScrollArea*>(tabs_->widget(index)); }
+QScrollArea* MainWindow::page_area(int index) const {
+  if (index >= 0 && index < static_cast<int>(pages_.size())) return pages_[static_cast<std::size_t>(index)]->area();
+  return qobject_cast<QScrollArea*>(tabs_->widget(index));
+}
 
 bool MainWindow::save_screenshots(const QString& folder) {
   if (!QDir().mkpath(folder)) return false;
@@ -109,14 +137,18 @@ bool MainWindow::save_screenshots(const QString& folder) {
     QCoreApplication::processEvents();
     const QString tab = i < static_cast<int>(pages_.size()) ? qstr(pages_[i]->form().command) : QStringLiteral("about");
     const QString name = QStringLiteral("%1_%2.png").arg(i + 1, 2, 10, QLatin1Char('0')).arg(tab);
-    // The tab bar over the whole page, also the part of a tall page below the window's lower edge.
-    const QPixmap bar = tabs_->tabBar()->grab();
+    // The captions over the whole page, also the part of a tall page below the window's
+    // lower edge, and the run button's row.
+    const QPixmap bar = tabs_->captions()->grab();
     const QPixmap page = page_area(i)->widget()->grab();
-    QPixmap picture(std::max(tabs_->width(), page.width()), bar.height() + page.height());
+    const QPixmap footer =
+        i < static_cast<int>(pages_.size()) ? pages_[static_cast<std::size_t>(i)]->footer()->grab() : QPixmap();
+    QPixmap picture(std::max({tabs_->width(), page.width(), bar.width()}), bar.height() + page.height() + footer.height());
     picture.fill(palette().color(QPalette::Window));
     QPainter painter(&picture);
     painter.drawPixmap(0, 0, bar);
     painter.drawPixmap(0, bar.height(), page);
+    if (!footer.isNull()) painter.drawPixmap((picture.width() - footer.width()) / 2, bar.height() + page.height(), footer);
     painter.end();
     saved = picture.save(QDir(folder).filePath(name)) && saved;
   }

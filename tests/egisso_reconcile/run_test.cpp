@@ -136,6 +136,19 @@ TEST_F(ReconcileRun, WritesFivePerFileWorkbooksAndTheRunErrors) {
   EXPECT_EQ(period_errors.column_name(3), "Период назначения ПО");
 }
 
+TEST(ReconcileRunChecks, NoFileReconciledWarnsAndListsOtherFormats) {
+  Folders f;
+  std::ofstream(f.source / "Битый.xlsx") << "not a zip";
+  std::ofstream(f.source / "Выверка.xls") << "old";
+  EXPECT_EQ(run_tab(f), (std::vector<Message>{{MessageKind::Warning, std::string(kDefaultTitle),
+                                               std::string(kNoReconciliationSheet)}}));
+  const fs::path critical_file = f.output / ("Критические ошибки " + kStamp + ".xlsx");
+  EXPECT_EQ(files_below(f.output), std::set<std::string>{critical_file.filename().string()});
+  const Table critical = read_back(critical_file, "Ошибки в структуре");
+  EXPECT_EQ(texts_of(critical, 0), (std::vector<std::string>{"Выверка.xls", "Битый"}));
+  EXPECT_EQ(texts_of(critical, 1), (std::vector<std::string>{std::string(kNotXlsx), std::string(kFileDamaged)}));
+}
+
 TEST_F(ReconcileRun, DuplicateManualAndSnilsSheets) {
   run_tab(f);
   const Table duplicates = read_back(f.output / ("Дубли Выверка 2024 " + kStamp + ".xlsx"), "Март");

@@ -182,6 +182,18 @@ TEST_F(GirvuRun, SummaryAndItsReportWorkbooks) {
   EXPECT_EQ(texts_of(mixed, 0), (std::vector<std::string>{"3"}));
 }
 
+TEST(GirvuRunChecks, OnlyADamagedFileWarnsThatNothingWasProcessed) {
+  Folders f;
+  std::ofstream(f.source / "Битый.xlsx") << "not a zip";
+  std::ofstream(f.source / "Таблица.ods") << "other format";
+  EXPECT_EQ(run_tab(f),
+            (std::vector<Message>{{MessageKind::Warning, std::string(kDefaultTitle), std::string(kNoFileProcessed)}}));
+  EXPECT_EQ(files_below(f.output), std::set<std::string>{"Критические ошибки " + kStamp + ".xlsx"});
+  const Table critical = read_back(f.output / ("Критические ошибки " + kStamp + ".xlsx"), "Критические ошибки");
+  EXPECT_EQ(texts_of(critical, 0), (std::vector<std::string>{"Таблица.ods", "Битый"}));
+  EXPECT_EQ(texts_of(critical, 1), (std::vector<std::string>{std::string(kNotXlsx), std::string(kFileDamaged)}));
+}
+
 TEST(GirvuRunChecks, FailuresThatEndTheRunBeforeAnythingIsWritten) {
   struct Case {
     std::string what;
