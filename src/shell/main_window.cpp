@@ -50,7 +50,8 @@ class EnterPressesButtons final : public QObject {
     if (key->modifiers() & ~Qt::KeypadModifier) return false;
     auto* button = qobject_cast<QAbstractButton*>(watched);
     if (button == nullptr || !(qobject_cast<QPushButton*>(button) || qobject_cast<QToolButton*>(button))) return false;
-    if (!button->isEnabled() || !button->hasFocus()) return false;
+    // Key events go to the focused widget: the button is the focused one.
+    if (!button->isEnabled()) return false;
     button->click();
     return true;
   }
@@ -58,7 +59,7 @@ class EnterPressesButtons final : public QObject {
 
 }  // namespace
 
-WindowServices default_services() { return {run::find_handler, nullptr, nullptr}; }
+WindowServices default_services() { return {run::find_handler, nullptr, nullptr, {}}; }
 
 MainWindow::MainWindow(WindowServices services, QWidget* parent) : QMainWindow(parent), services_(std::move(services)) {
   if (services_.dialogs == nullptr) {

@@ -61,11 +61,13 @@ void MessageBoxes::show(QWidget* parent, const Message& message) {
 
 std::string cancelled_run_text(const std::vector<std::filesystem::path>& written) {
   if (written.empty()) return std::string(kCancelledNothingWritten);
-  std::string text = std::string(kCancelledText) + "\n" + std::string(kCancelledWrittenText) + " (" +
-                     std::to_string(written.size()) + "):";
-  for (std::size_t i = 0; i < written.size() && i < kListedFiles; ++i) text += "\n" + to_utf8(written[i].filename());
-  if (written.size() > kListedFiles) text += "\n… и ещё " + std::to_string(written.size() - kListedFiles);
-  if (written.front().has_parent_path()) text += "\nПапка: " + to_utf8(written.front().parent_path());
+  std::string text(kCancelledText);
+  text.append("\n").append(kCancelledWrittenText).append(" (").append(std::to_string(written.size())).append("):");
+  for (std::size_t i = 0; i < written.size() && i < kListedFiles; ++i) {
+    text.append("\n").append(to_utf8(written[i].filename()));
+  }
+  if (written.size() > kListedFiles) text.append("\n… и ещё ").append(std::to_string(written.size() - kListedFiles));
+  if (written.front().has_parent_path()) text.append("\nПапка: ").append(to_utf8(written.front().parent_path()));
   return text;
 }
 

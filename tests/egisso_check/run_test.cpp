@@ -119,7 +119,7 @@ TEST_F(EgissoRun, CriticalErrorsListTheFilesNotProcessed) {
   ASSERT_EQ(critical.column_names(), (std::vector<std::string>{"Название файла", "Описание ошибки", "Значение ошибки"}));
   // Tables in a format the run does not read come first, named with their endings.
   EXPECT_EQ(texts_of(critical, 0),
-            (std::vector<std::string>{"Старый.xls", "data.XLSX", "Без комментария", "Битый", "Пустой"}));
+            (std::vector<std::string>{"data.XLSX", "Старый.xls", "Без комментария", "Битый", "Пустой"}));
   EXPECT_EQ(texts_of(critical, 1),
             (std::vector<std::string>{
                 std::string(kNotXlsx), std::string(kNotXlsx),

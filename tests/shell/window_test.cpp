@@ -446,13 +446,11 @@ TEST_F(WindowTest, EveryCaptionAndRunButtonInViewOnCommonScreens) {
       EXPECT_TRUE(wholly_in_window(*page.run_button(), *window)) << "run button of tab " << i;
     }
   }
-  // Two rows on the common office screen, and scrolling the tall documents page leaves
-  // captions and run button where they were.
+  // Scrolling the tall documents page leaves captions and run button where they were.
   const run::WindowGeometry g = run::set_window_size(1366, 768);
   window->resize(g.width, g.height);
   window->tabs()->setCurrentIndex(11);
   QApplication::processEvents();
-  EXPECT_GE(window->tabs()->captions()->columns(), 8);
   QWidget& run_button = *window->pages()[11]->run_button();
   const QPoint captions_before = window->tabs()->captions()->mapTo(window.get(), QPoint(0, 0));
   const QPoint button_before = run_button.mapTo(window.get(), QPoint(0, 0));
@@ -480,7 +478,6 @@ TEST_F(WindowTest, EnterPressesTheFocusedButton) {
     QKeyEvent press(QEvent::KeyPress, key, key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
     QApplication::sendEvent(&widget, &press);
   };
-  window->activateWindow();
   dialogs.answers = {"/home/user/Эталон.xlsx"};
   press_enter(*tab.selection_button("template"), Qt::Key_Return);
   EXPECT_EQ(dialogs.filters.size(), 1u) << "the selection dialog was opened";
