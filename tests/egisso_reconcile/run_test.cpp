@@ -10,6 +10,8 @@
 #include "base/paths.h"
 #include "check_workbooks/workbook_probe.h"
 #include "reconcile_fixture.h"
+#include "registers/check_run.h"
+#include "registers/final_checking_egisso.h"
 #include "run/conventions.h"
 #include "run/handlers.h"
 #include "table/sheet_reading.h"

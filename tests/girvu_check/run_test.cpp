@@ -10,6 +10,7 @@
 #include "base/paths.h"
 #include "check_workbooks/workbook_probe.h"
 #include "girvu_fixture.h"
+#include "registers/check_run.h"
 #include "run/conventions.h"
 #include "run/handlers.h"
 #include "table/sheet_reading.h"
