@@ -10,6 +10,7 @@
 #include "run/handlers.h"
 #include "support/test_support.h"
 #include "rules/cells/passport.h"
+#include "tools/column_conversion.h"
 #include "tools/prepare_list.h"
 #include "tools/prepare_list_rules.h"
 #include "tools/tools_fixtures.h"
