@@ -200,8 +200,7 @@ TEST_F(PrepareListTab, CleansTheListAndWritesEveryWorkbook) {
   if (testing::openpyxl_available()) {
     EXPECT_EQ(testing::painted_rows(processed, "Лист1"),
               "1: - - - - - - - - / - - - - - - - -\n"
-              "2: 00FFA500 00FFA500 00FFA500 00FFA500 00FFA500 00FFA500 00FFA500 00FFA500 / "
-              "FF000000 FF000000 FF000000 FF000000 FF000000 FF000000 FF000000 FF000000\n"
+              "2: - - - - - - - - / - - - - - - - -\n"  // its passport is valid now: no error left in the row
               "3: 00FFA500 00FFA500 00FFA500 00FFA500 00FFA500 00FFA500 00FFA500 00FFA500 / "
               "FF000000 FF000000 FF000000 FF000000 FF000000 FF000000 FF000000 FF000000\n"
               "4: 00FFA500 00FFA500 00FFA500 00FFA500 00FFA500 00FFA500 00FFA500 00FFA500 / "
