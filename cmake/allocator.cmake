@@ -9,7 +9,7 @@ if(NOT TARVENA_SANITIZE AND NOT TARVENA_FUZZ)
     message(FATAL_ERROR "mimalloc is missing: run scripts/setup (Debian package libmimalloc-dev)")
   endif()
   add_library(tarvena_allocator OBJECT ${PROJECT_SOURCE_DIR}/src/allocator/large_pages.cpp)
-  target_include_directories(tarvena_allocator PRIVATE ${MIMALLOC_INCLUDE_DIR})
+  target_include_directories(tarvena_allocator PRIVATE ${MIMALLOC_INCLUDE_DIR} ${PROJECT_SOURCE_DIR}/src)
 endif()
 
 function(tarvena_use_allocator target)

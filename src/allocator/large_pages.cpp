@@ -7,11 +7,19 @@
 #include <cstddef>
 #include <new>
 
+#include "base/memory_release.h"
+
 namespace {
+
+// Frees what the threads that have ended left behind and returns unused pages to the system.
+void give_memory_back() { mi_collect(true); }
 
 // Runs before main() and before any table is built; the option applies to every segment
 // mimalloc asks the system for from then on.
-[[gnu::constructor(101)]] void use_large_pages() { mi_option_enable(mi_option_large_os_pages); }
+[[gnu::constructor(101)]] void use_large_pages() {
+  mi_option_enable(mi_option_large_os_pages);
+  tarvena::set_memory_releaser(&give_memory_back);
+}
 
 // mimalloc's own `new`, built as C, aborts the process when memory runs out (it cannot see
 // the C++ new-handler). These take mimalloc's memory and throw std::bad_alloc instead, as

@@ -9,6 +9,7 @@
 #include "base/clock.h"
 #include "base/errors.h"
 #include "base/user_files.h"
+#include "base/reporter.h"
 
 namespace tarvena::log {
 namespace {
@@ -118,6 +119,8 @@ void failure(std::string_view module, const std::exception& failure, std::source
 void current_failure(std::string_view module, std::source_location where) {
   try {
     throw;
+  } catch (const RunCancelled&) {
+    // The user's choice, no failure.
   } catch (const std::exception& e) {
     failure(module, e, where);
   } catch (...) {

@@ -90,6 +90,8 @@ std::string safe_file_name(std::string_view name) {
   while (!out.empty() && (out.back() == ' ' || out.back() == '.')) out.pop_back();
   out = text::trim(out);
   if (out.empty()) return "_";
+  // File managers hide a name that begins with a dot.
+  for (std::size_t i = 0; i < out.size() && out[i] == '.'; ++i) out[i] = '_';
   return is_reserved_file_name(out) ? "_" + out : out;
 }
 

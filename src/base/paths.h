@@ -35,8 +35,8 @@ std::filesystem::path file_in_folder(const std::filesystem::path& folder, std::s
 std::string replace_unsafe_chars(std::string_view name);
 
 // A name that stays inside its folder: no separators or control characters, not "." or
-// "..", no name Windows reserves, no trailing dots or blanks. Empty or dot-only names
-// become "_". A whole file name ("Справка Иванов И.И..docx") keeps the dots before its
+// "..", no name Windows reserves, no trailing dots or blanks, no leading dots (each becomes
+// "_": a name beginning with a dot is hidden). Empty or dot-only names become "_". A whole file name ("Справка Иванов И.И..docx") keeps the dots before its
 // ending.
 std::string safe_file_name(std::string_view name);
 // Whether Windows reserves the name for a device ("CON", "nul.txt", "COM1.docx", …).

@@ -16,6 +16,11 @@ inline constexpr std::string_view kDefaultTitle = "Тарвена Отчеты �
 
 enum class MessageKind { Error, Warning, Info };
 
+// Thrown by a reporter's progress() once the user has cancelled the run, so that the run
+// stops before its next file or sheet. Deliberately no std::exception: the per-file
+// `catch (const std::exception&)` of the operations let it through to the run's top.
+struct RunCancelled {};
+
 struct Message {
   MessageKind kind = MessageKind::Info;
   std::string title;

@@ -121,6 +121,11 @@ void generate_docs_from_template(const GenerateDocsParams& params, Reporter& rep
       reporter.error(messages::kUnreadableData);
       return;
     }
+    // Combining an empty table keeps its own general failure.
+    if (read.row_count() == 0 && !params.mode_combine) {
+      reporter.warning(messages::kNoRows);
+      return;
+    }
     DocRun run(params, reporter);
     make_documents(run, prepare_table(std::move(read), params.name_column));
     reporter.info(messages::kDone);

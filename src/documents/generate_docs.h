@@ -33,6 +33,8 @@ void generate_docs_from_template(const GenerateDocsParams& params, Reporter& rep
 // Messages of the run.
 namespace messages {
 inline constexpr std::string_view kDone = "Создание документов завершено!";
+inline constexpr std::string_view kNoRows =
+    "В таблице с данными нет ни одной строки: документы не созданы. Проверьте, что данные на первом листе.";
 inline constexpr std::string_view kMissingSelection =
     "Выберите шаблон,файл с данными и папку куда будут генерироваться файлы";
 inline constexpr std::string_view kUnreadableData =

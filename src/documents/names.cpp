@@ -40,7 +40,8 @@ std::string row_file_name(std::string_view value) {
 
 std::string folder_name(std::string_view value) {
   std::string name = text::trim(replace_unsafe_chars(value));
-  if (!name.empty() && name.find_first_not_of('.') == std::string::npos) name.assign(name.size(), '_');
+  // Leading dots (and so "." and "..") become "_": a folder whose name begins with a dot is hidden.
+  for (std::size_t i = 0; i < name.size() && name[i] == '.'; ++i) name[i] = '_';
   if (is_reserved_file_name(name)) name = "_" + name;
   return name;
 }

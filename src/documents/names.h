@@ -18,8 +18,8 @@ namespace tarvena::documents {
 std::string row_file_name(std::string_view value);
 
 // A folder level named after a value: unsafe characters become "_", blanks around are
-// trimmed, a name of dots only becomes as many "_" (so "." and ".." cannot point to the
-// folder itself or its parent), a name Windows reserves gets a "_" before it. An empty
+// trimmed, each leading dot becomes "_" (so "." and ".." cannot point to the folder itself
+// or its parent, and no folder is hidden), a name Windows reserves gets a "_" before it. An empty
 // result stands for no folder of its own: the rows stay in the folder of the level above.
 std::string folder_name(std::string_view value);
 

@@ -9,6 +9,7 @@
 #include <system_error>
 
 #include "base/paths.h"
+#include "base/written_files.h"
 
 namespace tarvena::docx {
 
@@ -270,6 +271,7 @@ void Package::save(const std::filesystem::path& path) const {
     std::filesystem::remove(temporary, ec);
     throw_save_error(system_error, path);
   }
+  note_written_file(path);
 }
 
 }  // namespace tarvena::docx

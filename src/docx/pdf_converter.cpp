@@ -15,6 +15,7 @@
 #include "base/process.h"
 #include "base/temporary_folder.h"
 #include "base/word_automation.h"
+#include "base/written_files.h"
 
 namespace tarvena::docx {
 
@@ -60,7 +61,10 @@ std::filesystem::path make_work_folder() {
 void move_file(const std::filesystem::path& from, const std::filesystem::path& to) {
   std::error_code ec;
   std::filesystem::rename(from, to, ec);
-  if (!ec) return;
+  if (!ec) {
+    note_written_file(to);
+    return;
+  }
   std::filesystem::copy_file(from, to, std::filesystem::copy_options::overwrite_existing, ec);
   if (ec) {
     throw ConversionError(fmt::format("Не удалось сохранить файл {}: {}", to_utf8(to), ec.message()));

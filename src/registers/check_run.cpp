@@ -128,8 +128,14 @@ void CriticalErrors::add(std::string_view file, std::string_view description, st
 
 void run_file_check(const FileCheck& check, const fs::path& source, const fs::path& output, Reporter& reporter) {
   std::vector<fs::path> candidates;
+  std::vector<std::string> old_format;  // named among the critical errors, never passed over in silence
   for (const fs::path& file : list_files_recursive(source)) {
-    if (check.is_candidate(to_utf8(file.filename()))) candidates.push_back(file);
+    const std::string file_name = to_utf8(file.filename());
+    if (check.is_candidate(file_name)) {
+      candidates.push_back(file);
+    } else if (is_old_table_file_name(file_name)) {
+      old_format.push_back(file_name);
+    }
   }
   const bool enough = check.enough_files ? check.enough_files(candidates) : !candidates.empty();
   if (!enough) {
@@ -142,7 +148,9 @@ void run_file_check(const FileCheck& check, const fs::path& source, const fs::pa
   summary_columns.insert(summary_columns.end(), columns.begin(), columns.end());
   Table summary(summary_columns);
   CriticalErrors critical;
+  for (const std::string& file_name : old_format) critical.add(file_name, kNotXlsx);
   UniqueFileNames result_names;
+  std::size_t processed = 0;
 
   for (const fs::path& file : candidates) {
     const std::string name = workbook_display_name(to_utf8(file.filename()));
@@ -159,6 +167,7 @@ void run_file_check(const FileCheck& check, const fs::path& source, const fs::pa
     apply_check_columns(table, check.columns, rules::today());
     write_file_results(check, table, output, result_names.claim(safe_file_name(name), "", name_budget()));
     append_to_summary(summary, table, name);
+    ++processed;
   }
 
   SheetMap critical_sheet;
@@ -166,6 +175,11 @@ void run_file_check(const FileCheck& check, const fs::path& source, const fs::pa
   fs::create_directories(output);
   save(write_df_to_excel_cheking_egisso(critical_sheet),
        output / to_path("Критические ошибки " + stamp + std::string(kXlsx)));
+  if (processed == 0) {
+    // Every file was damaged or lacked the columns: no empty summaries, and no success.
+    reporter.warning(kNoFileProcessed);
+    return;
+  }
   check.write_summaries(summary, output, stamp);
   reporter.info(kRunDone);
 }

@@ -27,6 +27,11 @@ inline constexpr std::string_view kColumnsMissing =
     "В файле на листе с данными не найдены указанные обязательные колонки. ДАННЫЕ ФАЙЛА НЕ ОБРАБОТАНЫ !!! ";
 inline constexpr std::string_view kFileEmpty = "Файл пустой. Лист с данными должен быть первым по порядку";
 inline constexpr std::string_view kRunDone = "Обработка завершена.";
+inline constexpr std::string_view kNotXlsx =
+    "Расширение файла не XLSX. Программа обрабатывает только файлы XLSX, данные файла не обработаны";
+inline constexpr std::string_view kNoFileProcessed =
+    "Ни один файл не обработан: все файлы повреждены или в них нет обязательных колонок. Причины указаны в файле "
+    "Критические ошибки.";
 inline constexpr std::string_view kPathTooLong =
     "Слишком длинный путь. Выберите в качестве конечной папку в корне диска или на рабочем столе";
 inline constexpr std::string_view kCloseTarvenaFiles = "Закройте все файлы созданные Тарвеной";

@@ -136,14 +136,15 @@ std::optional<ReconciledSheet> reconcile_one_sheet(const WorkbookFile& workbook,
   return result;
 }
 
-void reconcile_file(const fs::path& file, const std::string& name, const fs::path& output, std::string_view stamp,
+// False when the file gave no result.
+bool reconcile_file(const fs::path& file, const std::string& name, const fs::path& output, std::string_view stamp,
                     UniqueFileNames& names, RunErrors& errors) {
   std::optional<WorkbookFile> workbook;
   try {
     workbook.emplace(file);
   } catch (const std::exception&) {
     errors.critical.add(name, kFileDamaged);
-    return;
+    return false;
   }
   FileResults results;
   for (const std::string& sheet_name : workbook->sheet_names()) {
@@ -152,28 +153,30 @@ void reconcile_file(const fs::path& file, const std::string& name, const fs::pat
   }
   if (results.empty()) {
     errors.critical.add(name, kNoSheetProcessed);
-    return;
+    return false;
   }
   // The longest file name is "Ручная проверка {name} {stamp}.xlsx".
   const std::size_t budget = 255 - std::string("Ручная проверка ").size() - 1 - stamp.size() - kXlsx.size();
   results.save(output, names.claim(safe_file_name(name), "", budget), stamp);
+  return true;
 }
 
 // One file's failure becomes its row of the critical errors and the run goes on with the
 // next file; a locked result or an output path the system refuses ends the run with its
-// own message, since every later file would meet it too.
-void reconcile_file_guarded(const fs::path& file, const fs::path& output, std::string_view stamp,
+// own message, since every later file would meet it too. False when the file gave no result.
+bool reconcile_file_guarded(const fs::path& file, const fs::path& output, std::string_view stamp,
                             UniqueFileNames& names, RunErrors& errors, Reporter& reporter) {
   const std::string name = workbook_display_name(to_utf8(file.filename()));
   reporter.progress("Обработка файла " + name);
   try {
-    reconcile_file(file, name, output, stamp, names, errors);
+    return reconcile_file(file, name, output, stamp, names, errors);
   } catch (const SaveLocked&) {
     throw;
   } catch (const std::exception& failure) {
     if (is_path_problem(failure)) throw;
     log::failure("final_checking_egisso", failure);
     errors.critical.add(name, kFileDamaged);
+    return false;
   }
 }
 
@@ -192,8 +195,14 @@ void write_run_errors(const RunErrors& errors, const fs::path& output, std::stri
 void final_checking_files_egisso(const fs::path& source, const fs::path& output, Reporter& reporter) {
   try {
     std::vector<fs::path> candidates;
+    std::vector<std::string> old_format;
     for (const fs::path& file : list_files_recursive(source)) {
-      if (is_workbook_file_name(to_utf8(file.filename()))) candidates.push_back(file);
+      const std::string file_name = to_utf8(file.filename());
+      if (is_workbook_file_name(file_name)) {
+        candidates.push_back(file);
+      } else if (is_old_table_file_name(file_name)) {
+        old_format.push_back(file_name);
+      }
     }
     if (candidates.empty()) {
       reporter.error(kEgissoNoFiles);
@@ -203,8 +212,14 @@ void final_checking_files_egisso(const fs::path& source, const fs::path& output,
     fs::create_directories(output);
     RunErrors errors;
     UniqueFileNames names;
-    for (const fs::path& file : candidates) reconcile_file_guarded(file, output, stamp, names, errors, reporter);
+    for (const std::string& file_name : old_format) errors.critical.add(file_name, kNotXlsx);
+    std::size_t reconciled = 0;
+    for (const fs::path& file : candidates) reconciled += reconcile_file_guarded(file, output, stamp, names, errors, reporter);
     write_run_errors(errors, output, stamp);
+    if (reconciled == 0) {
+      reporter.warning(kNoReconciliationSheet);
+      return;
+    }
     reporter.info(kRunDone);
   } catch (...) {
     report_check_failure(reporter);

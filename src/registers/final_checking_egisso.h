@@ -19,6 +19,9 @@ inline constexpr std::string_view kSheetColumnsMissing =
 inline constexpr std::string_view kSheetEmpty = "Лист пустой.";
 inline constexpr std::string_view kNoSheetProcessed =
     "Ни один лист файла не прошел проверку колонок и заполненности. Файлы выверки для него не созданы";
+inline constexpr std::string_view kNoReconciliationSheet =
+    "Ни в одном файле не найден лист выверки со всеми нужными колонками. Результаты не созданы, причины указаны в "
+    "файле Критические ошибки.";
 inline constexpr std::string_view kAmountNotNumber =
     "в колонке Сумма не число. Строка не учтена в сводах сумм и при поиске дублей и записей для ручной проверки";
 

@@ -169,7 +169,14 @@ void check_expired_docs(const std::filesystem::path& input, const std::filesyste
     if (!std::filesystem::is_directory(output_folder, ec)) {
       throw FileNotFound("output folder not found: " + to_utf8(output_folder));
     }
-    const SheetMap sheets = expiring_documents(read_sheet(input), moment);
+    Table table = read_sheet(input);
+    const std::vector<std::string> columns = table.column_names();
+    if (std::none_of(columns.begin(), columns.end(), [](const std::string& name) { return is_end_date_column(name); })) {
+      // Without such a column there is nothing to look at: no workbook saying nothing expires.
+      reporter.warning(kNoEndDateColumn);
+      return;
+    }
+    const SheetMap sheets = expiring_documents(std::move(table), moment);
     xlsx::Workbook workbook;
     if (!sheets.empty()) {
       workbook = write_df_to_excel_expired_docs(sheets, false);

@@ -17,6 +17,8 @@ namespace tarvena {
 
 inline constexpr std::string_view kDaysLeftColumn = "Осталось дней";
 inline constexpr std::string_view kNoExpiringDocuments = "В ближайший месяц не найдено истекающих документов";
+inline constexpr std::string_view kNoEndDateColumn =
+    "В таблице нет ни одной колонки, название которой содержит «Дата_окончания». Нечего проверять, файл не создан.";
 
 // Whole days from `moment` to 00:00 of `end_date`, rounded down: during the whole day before
 // the end date this is 0, on the end date itself −1.

@@ -129,6 +129,7 @@ void merge_table(const std::filesystem::path& template_path, const std::filesyst
     require_folder(output_folder);
 
     MergeRun run;
+    std::size_t workbooks = 0;
     std::optional<xlsx::PackageEditor> editor;
     try {
       const WorkbookFile workbook(template_path);
@@ -150,6 +151,7 @@ void merge_table(const std::filesystem::path& template_path, const std::filesyst
         continue;
       }
       const std::string file = cut_before(name, ".xlsx");
+      ++workbooks;
       reporter.progress(file);
       merge_workbook(entries[i], file, i, run);
     }
@@ -159,8 +161,9 @@ void merge_table(const std::filesystem::path& template_path, const std::filesyst
     const std::string date = two_digits(moment.day) + "_" + two_digits(moment.month) + "_" + std::to_string(moment.year);
     const std::string stamp =
         two_digits(moment.hour) + "_" + two_digits(moment.minute) + "_" + two_digits(moment.second);
-    // A template of one sheet with no sheet merged leaves nothing to save as a workbook.
-    const bool nothing_merged = editor->sheet_count() == 0;
+    // With no group sheet merged the result would be the template alone: it is not written,
+    // so that a result of an earlier run that day stays.
+    const bool nothing_merged = run.merged == 0;
     // The result is always an .xlsx, so a macro-enabled template's project is left out.
     editor->drop_macros();
     if (!nothing_merged) editor->save(output_folder / to_path("Cвод от " + date + ".xlsx"));
@@ -173,7 +176,7 @@ void merge_table(const std::filesystem::path& template_path, const std::filesyst
                     "\nПроверьте файл Ошибки в файле");
     }
     if (nothing_merged) {
-      reporter.warning(merge_messages::kNothingMerged);
+      reporter.warning(workbooks == 0 ? merge_messages::kNoWorkbooks : merge_messages::kNothingMerged);
       return;
     }
     reporter.info("Данные успешно обработаны");

@@ -25,6 +25,8 @@ inline constexpr std::string_view kMissingColumns =
 inline constexpr std::string_view kNotOpened = "Не удалось обработать файл.";
 inline constexpr std::string_view kNothingMerged =
     "Ни один лист не подошел для объединения, общий файл не создан.";
+inline constexpr std::string_view kNoWorkbooks =
+    "В папке с файлами групп нет ни одного файла XLSX, общий файл не создан.";
 }  // namespace merge_messages
 
 // The name of a merged sheet: the source sheet's name, or, when an earlier sheet of the run

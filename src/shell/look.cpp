@@ -3,6 +3,7 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QScrollArea>
 
 #include "base/paths.h"
 
@@ -42,6 +43,17 @@ void fill_with_text_and_logo(QWidget& frame, const QString& text, const QPixmap&
   image->setContentsMargins(5, 5, 5, 5);
   layout->addWidget(image, 0, Qt::AlignRight | Qt::AlignVCenter);
   layout->setContentsMargins(10, 10, 10, 10);
+}
+
+QScrollArea* scrolled_both_ways(QWidget* page) {
+  auto* area = new QScrollArea;
+  area->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  area->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  area->setWidgetResizable(true);
+  area->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  area->setFrameShape(QFrame::NoFrame);
+  area->setWidget(page);
+  return area;
 }
 
 }  // namespace tarvena::shell

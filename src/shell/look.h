@@ -11,6 +11,7 @@
 
 class QFrame;
 class QLabel;
+class QScrollArea;
 class QWidget;
 
 namespace tarvena::shell {
@@ -31,5 +32,9 @@ QPixmap load_logo();
 // A label 60 characters wide with inner padding, and the logo at its right, as the banners
 // and the About box show them.
 void fill_with_text_and_logo(QWidget& frame, const QString& text, const QPixmap& logo);
+
+// A page in a frameless scrolling area; a scroll bar appears, each way, only where the page
+// does not fit, so that in a small window everything stays reachable.
+QScrollArea* scrolled_both_ways(QWidget* page);
 
 }  // namespace tarvena::shell

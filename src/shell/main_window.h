@@ -1,8 +1,10 @@
-// The main window: the notebook of the fifteen tabs, each page in a vertically scrolling area, the
-// entry fields' context menu, and the running of a tab's handler.
+// The main window: the notebook of the fifteen tabs (captions in rows above the page, each page
+// scrolling on its own, the run button below it), the entry fields' context menu, Enter on
+// buttons, and the running of a tab's handler.
 #pragma once
 
 #include <QMainWindow>
+#include <QString>
 
 #include <functional>
 #include <memory>
@@ -14,11 +16,12 @@
 class QScrollArea;
 
 inline constexpr std::string_view kWaitForRunText = "Дождитесь окончания обработки…";
-class QTabWidget;
 
 namespace tarvena::shell {
 
 class AboutTab;
+class FolderMemory;
+class Notebook;
 class EntryMenu;
 class HelpWindow;
 class MessagePresenter;
@@ -32,6 +35,8 @@ struct WindowServices {
   // Null: the platform's dialogs and message boxes.
   SelectionDialogs* dialogs = nullptr;
   MessagePresenter* presenter = nullptr;
+  // Where the dialogs' folders are remembered; empty: the user's settings of the program.
+  QString settings_file;
 };
 
 // The program's own services: the handler table, platform dialogs, message boxes.
@@ -42,7 +47,7 @@ class MainWindow : public QMainWindow {
   explicit MainWindow(WindowServices services = default_services(), QWidget* parent = nullptr);
   ~MainWindow() override;
 
-  QTabWidget* tabs() const { return tabs_; }
+  Notebook* tabs() const { return tabs_; }
   // The scrolling area that holds tab `index`'s page.
   QScrollArea* page_area(int index) const;
   const std::vector<TabPage*>& pages() const { return pages_; }
@@ -67,7 +72,8 @@ class MainWindow : public QMainWindow {
   WindowServices services_;
   std::unique_ptr<SelectionDialogs> own_dialogs_;
   std::unique_ptr<MessagePresenter> own_presenter_;
-  QTabWidget* tabs_;
+  std::unique_ptr<FolderMemory> folders_;
+  Notebook* tabs_;
   std::vector<TabPage*> pages_;
   AboutTab* about_;
   EntryMenu* entry_menu_;

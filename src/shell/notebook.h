@@ -1,33 +1,54 @@
-// The notebook of the main window: a tab widget whose tab bar makes room for captions of
-// several lines ("Стандартный\n отчет") and keeps all fifteen captions in view.
+// The notebook of the main window: the fifteen tab captions as rows of buttons above the
+// page, as many rows as the window's width needs, so that every caption is always in view
+// (a single tab bar cut the last captions on a 1366 × 768 screen). The pages are held by
+// a tab widget whose own bar is hidden.
 #pragma once
 
-#include <QTabBar>
 #include <QTabWidget>
+
+#include <vector>
+
+class QButtonGroup;
+class QGridLayout;
+class QToolButton;
 
 namespace tarvena::shell {
 
-class MultiLineTabBar : public QTabBar {
+class CaptionRows : public QWidget {
  public:
-  using QTabBar::QTabBar;
+  explicit CaptionRows(QTabWidget& tabs, QWidget* parent = nullptr);
 
-  // Makes every caption fit into `width` pixels with a smaller font where needed, down to a
-  // size that still reads well.
-  void fit_to(int width);
+  // Adds the caption of the tab just added to the tab widget.
+  void add(const QString& caption);
+  QToolButton* button(int index) const { return buttons_.at(static_cast<std::size_t>(index)); }
+  int columns() const { return columns_; }
+  QSize minimumSizeHint() const override;
 
  protected:
-  QSize tabSizeHint(int index) const override;
+  void resizeEvent(QResizeEvent* event) override;
+
+ private:
+  void lay_out(int width);
+  int cell_width() const;
+
+  QTabWidget& tabs_;
+  QGridLayout* grid_;
+  QButtonGroup* group_;
+  std::vector<QToolButton*> buttons_;
+  int columns_ = 0;
 };
 
 class Notebook : public QTabWidget {
  public:
   explicit Notebook(QWidget* parent = nullptr);
 
- protected:
-  void resizeEvent(QResizeEvent* event) override;
+  // Adds a page with its caption in the caption rows.
+  int add_page(QWidget* page, const QString& caption);
+  // The caption rows; the window places them above the notebook.
+  CaptionRows* captions() const { return captions_; }
 
  private:
-  MultiLineTabBar* bar_;
+  CaptionRows* captions_;
 };
 
 }  // namespace tarvena::shell

@@ -1,19 +1,27 @@
 // Runs a tab's handler on a worker thread while a modal progress window shows its progress
 // lines and the window keeps repainting; afterwards the run's messages are shown in order.
-// One run at a time.
+// One run at a time. «Отменить» stops the run before its next file or sheet: every file is
+// saved through a temporary one, so what was written is complete, and the message lists it.
+// After a run the allocator gives its unused memory back.
 #pragma once
 
 #include <QDialog>
 #include <QObject>
 
+#include <atomic>
+#include <filesystem>
 #include <functional>
 #include <memory>
+#include <string>
+#include <string_view>
 #include <thread>
+#include <vector>
 
 #include "base/reporter.h"
 #include "run/tab_input.h"
 
 class QLabel;
+class QPushButton;
 
 namespace tarvena::shell {
 
@@ -42,12 +50,24 @@ class MessageBoxes final : public MessagePresenter {
   HelpOpener open_help_;
 };
 
-// The modal window of a running operation; the user cannot close it, the run ends it.
+inline constexpr std::string_view kCancelledText = "Обработка отменена.";
+inline constexpr std::string_view kCancelledWrittenText = "Файлы, записанные полностью до отмены";
+inline constexpr std::string_view kCancelledNothingWritten = "Обработка отменена. Ни один файл не записан.";
+
+// The message of a cancelled run: what it wrote, the first names and their folder.
+std::string cancelled_run_text(const std::vector<std::filesystem::path>& written);
+
+// The modal window of a running operation; the user cannot close it: the run ends it, or
+// «Отменить» asks it to stop.
 class ProgressWindow : public QDialog {
  public:
   explicit ProgressWindow(QWidget* parent);
   void set_line(const QString& line);
   QString line() const;
+  QPushButton* cancel_button() const { return cancel_button_; }
+  void set_on_cancel(std::function<void()> on_cancel) { on_cancel_ = std::move(on_cancel); }
+  // Ready for the next run: no line, «Отменить» enabled.
+  void reset();
 
  protected:
   void reject() override {}
@@ -55,6 +75,8 @@ class ProgressWindow : public QDialog {
 
  private:
   QLabel* line_;
+  QPushButton* cancel_button_;
+  std::function<void()> on_cancel_;
 };
 
 class RunController : public QObject {
@@ -77,6 +99,7 @@ class RunController : public QObject {
   ProgressWindow* progress_;
   std::unique_ptr<CollectingReporter> collected_;
   std::thread worker_;
+  std::atomic<bool> cancel_{false};
   bool busy_ = false;
   std::function<void()> on_finished_;
 };

@@ -15,12 +15,12 @@ QString filter_string(run::FileFilter filter) {
   return parts.join(QStringLiteral(";;"));
 }
 
-QString PlatformDialogs::open_file(QWidget* parent, run::FileFilter filter) {
-  return QFileDialog::getOpenFileName(parent, QString(), QString(), filter_string(filter));
+QString PlatformDialogs::open_file(QWidget* parent, run::FileFilter filter, const QString& start_folder) {
+  return QFileDialog::getOpenFileName(parent, QString(), start_folder, filter_string(filter));
 }
 
-QString PlatformDialogs::choose_folder(QWidget* parent) {
-  return QFileDialog::getExistingDirectory(parent, QString(), QString());
+QString PlatformDialogs::choose_folder(QWidget* parent, const QString& start_folder) {
+  return QFileDialog::getExistingDirectory(parent, QString(), start_folder);
 }
 
 }  // namespace tarvena::shell

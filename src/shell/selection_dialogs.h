@@ -16,16 +16,16 @@ QString filter_string(run::FileFilter filter);
 class SelectionDialogs {
  public:
   virtual ~SelectionDialogs() = default;
-  // The chosen path; "" when the user cancelled.
-  virtual QString open_file(QWidget* parent, run::FileFilter filter) = 0;
-  virtual QString choose_folder(QWidget* parent) = 0;
+  // The chosen path; "" when the user cancelled. The dialog opens in `start_folder`.
+  virtual QString open_file(QWidget* parent, run::FileFilter filter, const QString& start_folder) = 0;
+  virtual QString choose_folder(QWidget* parent, const QString& start_folder) = 0;
 };
 
-// The platform's dialogs, without a title or a start folder of their own.
+// The platform's dialogs, without a title of their own.
 class PlatformDialogs final : public SelectionDialogs {
  public:
-  QString open_file(QWidget* parent, run::FileFilter filter) override;
-  QString choose_folder(QWidget* parent) override;
+  QString open_file(QWidget* parent, run::FileFilter filter, const QString& start_folder) override;
+  QString choose_folder(QWidget* parent, const QString& start_folder) override;
 };
 
 }  // namespace tarvena::shell

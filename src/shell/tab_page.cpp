@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 #include "shell/look.h"
@@ -37,32 +38,46 @@ QPushButton* make_button(const std::string& caption, int font_size, QWidget* par
 }  // namespace
 
 TabPage::TabPage(const run::TabForm& form, const QString& banner, const QPixmap& logo, SelectionDialogs& dialogs,
-                 bool runnable, RunRequest on_run, QWidget* parent)
-    : QWidget(parent), form_(form), dialogs_(dialogs), runnable_(runnable), on_run_(std::move(on_run)),
-      selections_(form) {
+                 FolderMemory& folders, bool runnable, RunRequest on_run, QWidget* parent)
+    : QWidget(parent), form_(form), dialogs_(dialogs), folders_(folders), runnable_(runnable),
+      on_run_(std::move(on_run)), selections_(form) {
   setObjectName(qstr(form.key));
-  auto* page = new QVBoxLayout(this);
+  auto* content = new QWidget;
+  auto* page = new QVBoxLayout(content);
   page->setSpacing(kPadding);
   page->setContentsMargins(kPadding, kPadding, kPadding, kPadding);
 
-  auto* banner_frame = new QFrame(this);
+  auto* banner_frame = new QFrame(content);
   banner_frame->setObjectName(QStringLiteral("banner"));
   banner_frame->setFrameShape(QFrame::Box);
   fill_with_text_and_logo(*banner_frame, banner, logo);
   page->addWidget(banner_frame, 0, Qt::AlignHCenter);
-
-  for (std::size_t i = 0; i < form.frames.size(); ++i) add_frame(*page, form.frames[i], i == 0 && form.run.inside_frame);
-  if (!form.run.inside_frame) page->addWidget(make_run_button(), 0, Qt::AlignHCenter);
+  for (const auto& frame : form.frames) add_frame(*page, frame);
   page->addStretch(1);
+  area_ = scrolled_both_ways(content);
+
+  // The run button stays below the scrolling area, so that no screen is too low for it.
+  footer_ = new QWidget(this);
+  footer_->setObjectName(QStringLiteral("footer"));
+  auto* footer_layout = new QHBoxLayout(footer_);
+  footer_layout->setContentsMargins(kPadding, kPadding / 2, kPadding, kPadding / 2);
+  footer_layout->addStretch(1);
+  footer_layout->addWidget(make_run_button());
+  footer_layout->addStretch(1);
+
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  layout->addWidget(area_, 1);
+  layout->addWidget(footer_, 0);
 }
 
-void TabPage::add_frame(QVBoxLayout& page, const run::FormFrame& frame, bool with_run_button) {
-  auto* box = new QGroupBox(qstr(frame.caption), this);
+void TabPage::add_frame(QVBoxLayout& page, const run::FormFrame& frame) {
+  auto* box = new QGroupBox(qstr(frame.caption), page.parentWidget());
   auto* layout = new QVBoxLayout(box);
   layout->setSpacing(kPadding);
   layout->setContentsMargins(kPadding, kPadding, kPadding, kPadding);
   for (const auto& widget : frame.widgets) add_widget(*box, *layout, widget);
-  if (with_run_button) layout->addWidget(make_run_button(), 0, Qt::AlignHCenter);
   page.addWidget(box, 0, Qt::AlignHCenter);
 }
 
@@ -127,7 +142,7 @@ void TabPage::add_widget(QGroupBox& box, QVBoxLayout& layout, const run::FormWid
 }
 
 QPushButton* TabPage::make_run_button() {
-  run_button_ = make_button(form_.run.caption, form_.run.font_size, this);
+  run_button_ = make_button(form_.run.caption, form_.run.font_size, footer_);
   run_button_->setObjectName(QStringLiteral("run"));
   run_button_->setEnabled(runnable_);
   if (!runnable_) run_button_->setToolTip(QString::fromUtf8("Эта операция пока недоступна в этой версии программы"));
@@ -138,10 +153,12 @@ QPushButton* TabPage::make_run_button() {
 }
 
 void TabPage::choose(const run::FormWidget& widget) {
-  const QString path = widget.kind == run::WidgetKind::FileButton ? dialogs_.open_file(this, widget.filter)
-                                                                  : dialogs_.choose_folder(this);
+  const bool file = widget.kind == run::WidgetKind::FileButton;
+  const QString start = folders_.folder(form_.key);
+  const QString path = file ? dialogs_.open_file(this, widget.filter, start) : dialogs_.choose_folder(this, start);
   // A cancelled dialog leaves the earlier choice as it was.
   if (path.isEmpty()) return;
+  folders_.remember(form_.key, path, !file);
   selections_.store(widget.key, path.toStdString());
   show_selection(widget);
 }

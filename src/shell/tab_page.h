@@ -1,5 +1,6 @@
 // One operation tab, built from its form: the banner, the frames with their buttons,
-// labels, entries, radio groups and check boxes, and the run button.
+// labels, entries, radio groups and check boxes in an area that scrolls both ways, and
+// below it, always in view, the run button.
 #pragma once
 
 #include <QWidget>
@@ -17,7 +18,9 @@ class QCheckBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
+class QHBoxLayout;
 class QPushButton;
+class QScrollArea;
 class QVBoxLayout;
 
 namespace tarvena::shell {
@@ -29,8 +32,9 @@ class TabPage : public QWidget {
   using RunRequest = std::function<void(TabPage& page)>;
 
   // `runnable`: whether the tab's handler exists; without it the run button stays disabled.
+  // `folders`: where each tab's dialogs open, shared by the window's tabs.
   TabPage(const run::TabForm& form, const QString& banner, const QPixmap& logo, SelectionDialogs& dialogs,
-          bool runnable, RunRequest on_run, QWidget* parent = nullptr);
+          FolderMemory& folders, bool runnable, RunRequest on_run, QWidget* parent = nullptr);
 
   const run::TabForm& form() const { return form_; }
   // The selections and the current values of the entries, radio groups and check boxes.
@@ -41,13 +45,16 @@ class TabPage : public QWidget {
   QButtonGroup* radio_group(const std::string& key) const;
   QCheckBox* check_box(const std::string& key) const;
   QPushButton* run_button() const { return run_button_; }
+  // The scrolling area of everything above the run button, and the row of the run button.
+  QScrollArea* area() const { return area_; }
+  QWidget* footer() const { return footer_; }
   // The text shown beside a selection button: the chosen name, or "не выбрано".
   QString chosen_text(const std::string& key) const;
   // Every selection chosen with an example name in `folder`, for the documentation's pictures.
   void fill_with_examples(const QString& folder);
 
  private:
-  void add_frame(QVBoxLayout& page, const run::FormFrame& frame, bool with_run_button);
+  void add_frame(QVBoxLayout& page, const run::FormFrame& frame);
   void add_widget(QGroupBox& box, QVBoxLayout& layout, const run::FormWidget& widget);
   QPushButton* make_run_button();
   void choose(const run::FormWidget& widget);
@@ -55,6 +62,7 @@ class TabPage : public QWidget {
 
   const run::TabForm& form_;
   SelectionDialogs& dialogs_;
+  FolderMemory& folders_;
   bool runnable_;
   RunRequest on_run_;
   TabSelections selections_;
@@ -64,6 +72,8 @@ class TabPage : public QWidget {
   std::map<std::string, QButtonGroup*> radios_;
   std::map<std::string, QCheckBox*> checks_;
   QPushButton* run_button_ = nullptr;
+  QScrollArea* area_ = nullptr;
+  QWidget* footer_ = nullptr;
 };
 
 }  // namespace tarvena::shell

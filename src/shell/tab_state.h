@@ -3,6 +3,8 @@
 // a cancelled dialog storing "".
 #pragma once
 
+#include <QString>
+
 #include <map>
 #include <string>
 
@@ -22,6 +24,22 @@ class TabSelections {
 
  private:
   std::map<std::string, std::string> values_;
+};
+
+// The folder each tab's dialogs open in: the one last chosen on that tab, kept in the user's
+// settings so that it outlasts the program; the home folder until a first choice, never the
+// program's working folder.
+class FolderMemory {
+ public:
+  // `settings_file` empty: the user's own settings of the program.
+  explicit FolderMemory(QString settings_file = {});
+
+  QString folder(const std::string& tab_key) const;
+  // A chosen file stands for its folder; a chosen folder for itself.
+  void remember(const std::string& tab_key, const QString& chosen, bool is_folder);
+
+ private:
+  QString settings_file_;
 };
 
 }  // namespace tarvena::shell

@@ -74,6 +74,14 @@ bool is_workbook_file_name(std::string_view file_name) {
                      [&](std::string_view ending) { return text::ends_with(file_name, ending); });
 }
 
+bool is_old_table_file_name(std::string_view file_name) {
+  if (text::starts_with(file_name, kLockPrefix) || is_workbook_file_name(file_name)) return false;
+  const std::string lower = text::to_lower(file_name);
+  constexpr std::string_view kTableEndings[] = {".xls", ".ods", ".xlsb", ".csv", ".xlsx", ".xlsm"};
+  return std::any_of(std::begin(kTableEndings), std::end(kTableEndings),
+                     [&](std::string_view ending) { return text::ends_with(lower, ending); });
+}
+
 std::string workbook_display_name(std::string_view file_name) {
   for (std::string_view ending : kWorkbookEndings) {
     if (text::ends_with(file_name, ending)) {

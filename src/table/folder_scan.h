@@ -19,6 +19,11 @@ struct WorkbookEntry {
 // files ("~$…").
 bool is_workbook_file_name(std::string_view file_name);
 
+// True for names of tables the program does not read: ".xls", ".ods", ".xlsb", ".csv", and
+// the workbook endings in another case (".XLSX"). Runs list such files among their problems
+// instead of passing over them in silence.
+bool is_old_table_file_name(std::string_view file_name);
+
 // The file name with its ending ".xlsx" or ".xlsm" cut off and surrounding blanks removed.
 std::string workbook_display_name(std::string_view file_name);
 

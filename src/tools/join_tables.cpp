@@ -610,6 +610,11 @@ void merging_two_tables(const std::filesystem::path& params_file, const std::str
     const bool first_read = read_data(first_file, first_sheet, join_messages::kNoFirstSheet, first, reporter);
     const bool second_read = read_data(second_file, second_sheet, join_messages::kNoSecondSheet, second, reporter);
     if (!first_read || !second_read) return;
+    if (first.row_count() == 0 || second.row_count() == 0) {
+      // Nothing to join: no empty workbooks, and a warning naming the empty table.
+      reporter.warning(join_messages::empty_table(first.row_count() == 0, first.row_count() == 0 ? first_sheet : second_sheet));
+      return;
+    }
     const auto keys = read_key_positions(params_file, reporter);
     if (!keys) return;
     const RunContext run{*keys, file_label(to_utf8(first_file)), file_label(to_utf8(second_file)), out_folder,

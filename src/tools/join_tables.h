@@ -31,6 +31,11 @@ inline constexpr std::string_view kPathNotFound =
 inline constexpr std::string_view kGeneral =
     "Возникла ошибка!!! Подробности ошибки в файле error.log. Возможно обрабатываемые файлы повреждены.";
 inline constexpr std::string_view kDone = "Данные успешно обработаны";
+// The warning of a table without a row of data; `first`: the first table, or the second.
+inline std::string empty_table(bool first, std::string_view sheet) {
+  return std::string(first ? "В первой" : "Во второй") + " таблице (лист «" + std::string(sheet) +
+         "») нет ни одной строки с данными. Соединять нечего, файлы не созданы.";
+}
 // A negative column number in the parameters workbook, named in the message.
 std::string negative_column(std::int64_t number);
 // A pass whose result would not fit on a sheet.

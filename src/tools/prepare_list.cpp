@@ -55,6 +55,7 @@ void apply_kind(std::vector<Cell>& cells, ColumnKind kind, DateTime today) {
     case ColumnKind::Inn: apply(cells, check_inn); break;
     case ColumnKind::PassportSeries: apply(cells, rules::check_series_passport); break;
     case ColumnKind::PassportNumber: apply(cells, rules::check_number_passport); break;
+    case ColumnKind::PassportSeriesAndNumber: apply(cells, rules::check_series_and_number_passport); break;
     case ColumnKind::SubdivisionCode: apply(cells, check_code_passport); break;
     case ColumnKind::Phone: apply(cells, check_phone_number); break;
     case ColumnKind::Email: apply(cells, check_email); break;
@@ -63,6 +64,7 @@ void apply_kind(std::vector<Cell>& cells, ColumnKind kind, DateTime today) {
 
 constexpr ColumnKind kRuleOrder[] = {ColumnKind::Name,           ColumnKind::Date,           ColumnKind::Snils,
                                      ColumnKind::Inn,            ColumnKind::PassportSeries, ColumnKind::PassportNumber,
+                                     ColumnKind::PassportSeriesAndNumber,
                                      ColumnKind::SubdivisionCode, ColumnKind::Phone,         ColumnKind::Email};
 
 // ---- Duplicates over several columns ----------------------------------------------------------
@@ -285,6 +287,11 @@ void run(const fs::path& workbook, const fs::path& folder, const PrepareListOpti
     table = read_list(workbook);
   } catch (const std::exception&) {
     reporter.error(kListUnreadableText, kToolsTitle);
+    return;
+  }
+  if (table.row_count() == 0) {
+    // An empty list gives no result, and replaces no error workbook of an earlier run.
+    reporter.warning(kListEmptyText, kToolsTitle);
     return;
   }
   std::vector<long long> positions;

@@ -26,6 +26,8 @@ inline constexpr std::string_view kListPathProblemText =
 inline constexpr std::string_view kListLockedText = "Закройте все файлы созданные Тарвеной";
 inline constexpr std::string_view kListFailureText = "Возникла ошибка!!! Подробности ошибки в файле error.log";
 inline constexpr std::string_view kListDoneText = "Данные успешно обработаны";
+inline constexpr std::string_view kListEmptyText =
+    "На первом листе файла нет ни одной строки с данными. Файлы не созданы.";
 inline constexpr std::string_view kDuplicateRowNumber = "№ строки дубликата";
 inline constexpr std::string_view kDuplicateId = "ID_дубликата";
 

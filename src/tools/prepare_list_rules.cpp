@@ -68,8 +68,15 @@ std::vector<ColumnKind> column_kinds(std::string_view header) {
   if (has("дата")) kinds.push_back(ColumnKind::Date);
   if (has("снилс")) kinds.push_back(ColumnKind::Snils);
   if (has("инн")) kinds.push_back(ColumnKind::Inn);
-  if (on_one_line(lower, "серия", "паспорт")) kinds.push_back(ColumnKind::PassportSeries);
-  if (on_one_line(lower, "номер", "паспорт")) kinds.push_back(ColumnKind::PassportNumber);
+  const bool series = on_one_line(lower, "серия", "паспорт");
+  const bool number = on_one_line(lower, "номер", "паспорт");
+  if (series && number) {
+    kinds.push_back(ColumnKind::PassportSeriesAndNumber);
+  } else if (series) {
+    kinds.push_back(ColumnKind::PassportSeries);
+  } else if (number) {
+    kinds.push_back(ColumnKind::PassportNumber);
+  }
   if (on_one_line(lower, "код", "подразд")) kinds.push_back(ColumnKind::SubdivisionCode);
   if (has("телефон")) kinds.push_back(ColumnKind::Phone);
   if (on_one_line(lower, "электрон", "почта") || text::contains(header, "e-mail")) kinds.push_back(ColumnKind::Email);

@@ -12,11 +12,23 @@
 namespace tarvena::tools {
 
 // The kinds of column, in the order their rules run.
-enum class ColumnKind { Name, Date, Snils, Inn, PassportSeries, PassportNumber, SubdivisionCode, Phone, Email };
+enum class ColumnKind {
+  Name,
+  Date,
+  Snils,
+  Inn,
+  PassportSeries,
+  PassportNumber,
+  PassportSeriesAndNumber,
+  SubdivisionCode,
+  Phone,
+  Email
+};
 
 // Every kind whose test the header passes, in rule order: name (фамилия, имя, отчество,
 // фио), date (дата), SNILS (снилс), INN (инн), passport series (серия and паспорт), passport
-// number (номер and паспорт), subdivision code (код and подразд), phone (телефон), e-mail
+// number (номер and паспорт) — a header passing both names one combined column, series then
+// number ("Серия и номер паспорта") —, subdivision code (код and подразд), phone (телефон), e-mail
 // (электрон and почта, or "e-mail" as written). Tests on the lower-cased header; the pairs
 // must meet within one line of it.
 std::vector<ColumnKind> column_kinds(std::string_view header);

@@ -173,6 +173,10 @@ void split_table(const std::filesystem::path& workbook, std::int64_t column_numb
       reporter.error(split_messages::kNoColumn);
       return;
     }
+    if (table.row_count() == 0) {
+      reporter.warning(split_messages::kNoRows);
+      return;
+    }
     reporter.progress("Разделение таблицы по колонке " + table.column_name(column));
     const std::vector<SplitPart> parts = split_parts(table, column);
     if (variant == SplitVariant::Sheets) {

@@ -26,6 +26,7 @@ inline constexpr std::string_view kPathNotFound =
     "Перенесите файлы, конечную папку с которой вы работете в корень диска. Проблема может быть\n в слишком длинном "
     "пути к обрабатываемым файлам или конечной папке.";
 inline constexpr std::string_view kDone = "Разделение таблицы завершено!";
+inline constexpr std::string_view kNoRows = "В таблице нет ни одной строки с данными. Файлы не созданы.";
 // "В таблице не найден указанный лист ('{reader's text}',)".
 std::string unreadable_workbook(std::string_view reader_text);
 // A negative column number, named in the message.

@@ -102,21 +102,22 @@ std::optional<std::string> append_block(const fs::path& file, std::string_view s
   return std::nullopt;
 }
 
-bool has_old_format_name(std::string_view name) {
-  return text::ends_with(name, ".xls") || text::ends_with(name, ".ods");
-}
-
-void collect(const fs::path& data_folder, std::string_view sheet_name, const BlockShape& shape, Table& collected,
-             Table& problems) {
+// Returns how many workbooks it met.
+std::size_t collect(const fs::path& data_folder, std::string_view sheet_name, const BlockShape& shape, Table& collected,
+                    Table& problems, Reporter& reporter) {
+  std::size_t workbooks = 0;
   for (const fs::path& file : list_files_in_name_order(data_folder)) {
     const std::string name = to_utf8(file.filename());
-    if (has_old_format_name(name)) {
+    if (is_old_table_file_name(name)) {
       add_problem(problems, name, std::string(kOldFormatProblem));
       continue;
     }
     if (!is_workbook_file_name(name)) continue;
+    ++workbooks;
+    reporter.progress("Файл: " + name);
     if (auto problem = append_block(file, sheet_name, shape, collected)) add_problem(problems, name, *problem);
   }
+  return workbooks;
 }
 
 // ---- Preparing -------------------------------------------------------------------------------
@@ -256,9 +257,15 @@ void structure(const fs::path& data_folder, const fs::path& result_folder, std::
                const BlockShape& shape, Reporter& reporter) {
   Table collected = collected_table(shape.column_count);
   Table problems = problem_table();
-  collect(data_folder, sheet_name, shape, collected, problems);
+  const std::size_t workbooks = collect(data_folder, sheet_name, shape, collected, problems, reporter);
 
   const std::string stamp = current_time();
+  if (collected.row_count() == 0) {
+    // Nothing collected: no empty result, only the problems met and a warning naming what was missing.
+    save_problems(problems, result_folder / to_path("ОШИБКИ от " + stamp + ".xlsx"));
+    reporter.warning(workbooks == 0 ? std::string(kNoWorkbooksText) : nothing_collected_text(sheet_name));
+    return;
+  }
   const std::size_t main = shape.main_column;  // column 0 holds the file names
   const Table table = prepared(std::move(collected), main);
   SheetMap general;
@@ -273,6 +280,11 @@ void structure(const fs::path& data_folder, const fs::path& result_folder, std::
 }
 
 }  // namespace
+
+std::string nothing_collected_text(std::string_view sheet_name) {
+  return "Ни в одном файле XLSX не найдено данных на листе «" + std::string(sheet_name) +
+         "». Данные не собраны, проверьте файл ОШИБКИ.";
+}
 
 std::optional<BlockShape> parse_block_shape(std::string_view title_rows, std::string_view main_column,
                                             std::string_view column_count) {

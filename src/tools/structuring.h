@@ -33,6 +33,11 @@ inline constexpr std::string_view kMainBeyondColumnsText =
     "нужно собрать.\nВведите номер колонки не больше количества колонок.";
 inline constexpr std::string_view kProblemsFoundText = "Обнаружены ошибки в файлах с данными.\nПроверьте файл ОШИБКИ";
 inline constexpr std::string_view kStructuringDoneText = "Данные успешно обработаны";
+inline constexpr std::string_view kNoWorkbooksText =
+    "В папке с данными и её подпапках нет ни одного файла XLSX. Данные не собраны.";
+
+// The warning of a run whose workbooks gave no row: none had the sheet or data on it.
+std::string nothing_collected_text(std::string_view sheet_name);
 
 // The numbers typed on the tab: title rows to skip, the main column (from 1) and the number
 // of columns to take.

@@ -273,6 +273,10 @@ void find_diffrence(const std::filesystem::path& first_file, const std::filesyst
       reporter.error(difference_messages::header_mismatch(first.column_names(), second.column_names()));
       return;
     }
+    if (first.row_count() == 0) {
+      reporter.warning(difference_messages::kNoRows);
+      return;
+    }
     replace_date_columns(first);
     replace_date_columns(second);
     const Comparison diff = compare(first, second);

@@ -24,6 +24,7 @@ inline constexpr std::string_view kPathNotFound =
 inline constexpr std::string_view kLocked = "Закройте все файлы созданные Тарвеной";
 inline constexpr std::string_view kNoDifference = "Отличий в таблицах не найдено";
 inline constexpr std::string_view kDone = "Таблицы успешно обработаны";
+inline constexpr std::string_view kNoRows = "В таблицах нет ни одной строки с данными: сравнивать нечего, файл не создан.";
 std::string shape_mismatch(std::size_t rows1, std::size_t cols1, std::size_t rows2, std::size_t cols2);
 // The first table's headers the second lacks, in the first table's order; when the two only
 // differ in order, all of the first table's headers in its order.

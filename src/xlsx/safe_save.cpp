@@ -7,6 +7,7 @@
 
 #include "base/errors.h"
 #include "base/paths.h"
+#include "base/written_files.h"
 
 namespace tarvena::xlsx {
 
@@ -79,6 +80,7 @@ void save_through_temporary(const fs::path& file, const std::function<void(const
   try {
     write(temporary);
     fs::rename(temporary, file);
+    note_written_file(file);
   } catch (const std::system_error& e) {
     std::error_code ignored;
     fs::remove(temporary, ignored);

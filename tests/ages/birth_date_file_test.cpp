@@ -176,16 +176,16 @@ TEST(BirthDatesTab, WritesTheTableAndTheEightSummaries) {
             (Rows{{"", "Количество"}, {"Год рождения", ""}, {"1919", "1"}, {"2006", "3"}, {"2024", "2"}, {W, "2"}}));
 }
 
-TEST(BirthDatesTab, HeaderOnlyTableNeedsNoReferenceDate) {
+TEST(BirthDatesTab, HeaderOnlyTableWarnsAndWritesNothing) {
   testing::TempDir dir;
   FixedClockScope clock(DateTime::from_parts({2024, 9, 1, 8, 0, 0}));
   const fs::path data = write_list(dir, {});
+  fs::create_directories(dir / "out");
   CollectingReporter reporter;
-  run::run_handler(run::find_handler("birth_dates"), tab_input(data, dir.path(), "", "Дата рождения"), reporter);
-  EXPECT_EQ(reporter.texts(MessageKind::Info), std::vector<std::string>{"Данные успешно обработаны"});
-  const fs::path file = dir / to_path("Результат обработки колонки Дата_рождения от 08_00_00.xlsx");
-  EXPECT_EQ(read_back(file, "Итоговая таблица").row_count(), 0u);
-  EXPECT_EQ(read_back(file, "Свод по 1-ПО").row_count(), 1u) << "the two header rows only";
+  run::run_handler(run::find_handler("birth_dates"), tab_input(data, dir / "out", "", "Дата рождения"), reporter);
+  EXPECT_EQ(reporter.messages(),
+            (std::vector<Message>{{MessageKind::Warning, std::string(kDefaultTitle), std::string(kNoRowsText)}}));
+  EXPECT_TRUE(fs::is_empty(dir / "out"));
 }
 
 TEST(BirthDatesTab, FailuresShowOneMessageAndWriteNothing) {

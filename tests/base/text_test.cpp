@@ -60,7 +60,9 @@ TEST(Paths, SafeFileNameNeverLeavesItsFolder) {
     std::string out;
   } cases[] = {
       {"..", "_"},        {".", "_"},           {"", "_"},           {"   ", "_"},
-      {"a/b", "a_b"},     {"..\\..\\x", ".._.._x"}, {"Иванов И.", "Иванов И"}, {"CON", "_CON"},
+      {"a/b", "a_b"},     {"..\\..\\x", "___.._x"}, {"Иванов И.", "Иванов И"}, {"CON", "_CON"},
+      // A leading dot would hide the file.
+      {"../Архив", "___Архив"}, {" .bashrc", "_bashrc"}, {"a.b", "a.b"},
       {"ok name", "ok name"},
       // Control characters, NUL included, never cut a name short.
       {"Иванов\0А.docx"s, "Иванов_А.docx"}, {"a\x01\x1f\x7f b", "a___ b"}, {"a\u0085b", "a_b"},

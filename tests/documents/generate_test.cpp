@@ -90,10 +90,11 @@ TEST_F(Documents, LongNamesAreCutBeforeTheyAreCompared) {
   EXPECT_EQ(files_below(out), (Files{"Справка " + common + ".docx", "Справка " + common + "_1.docx"}));
 }
 
-TEST_F(Documents, HeaderOnlyTableMakesNothing) {
+TEST_F(Documents, HeaderOnlyTableMakesNothingAndSaysSo) {
   templ({"{{ФИО"});  // never read: there is no row to fill it with
   data({});
-  expect_done(run(params));
+  EXPECT_EQ(run(params), (std::vector<Message>{{MessageKind::Warning, std::string(kDefaultTitle),
+                                                std::string(messages::kNoRows)}}));
   EXPECT_TRUE(files_below(out).empty());
 }
 

@@ -109,7 +109,7 @@ TEST(DocumentNames, NamesOfOneFolderNeverRepeat) {
 TEST(DocumentNames, FolderNamesStayInsideTheOutputFolder) {
   const std::pair<std::string, std::string> cases[] = {
       {"A/B", "A_B"}, {"ТМ-21 ", "ТМ-21"}, {"..", "__"}, {".", "_"}, {" ... ", "___"},
-      {"../..", ".._.."}, {"", ""}, {"   ", ""}, {"a\tb", "a_b"}, {"1.", "1."},
+      {"../..", "___.."}, {".git", "_git"}, {"", ""}, {"   ", ""}, {"a\tb", "a_b"}, {"1.", "1."},
       {"ТМ\0X"s, "ТМ_X"}, {"Com1", "_Com1"},
   };
   for (const auto& [value, name] : cases) EXPECT_EQ(folder_name(value), name) << value;

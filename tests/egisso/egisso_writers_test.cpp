@@ -145,7 +145,8 @@ TEST(EgissoPrintWriter, GroupSheetsAndFilesWithCleanedNames) {
   std::vector<std::string> files;
   for (const auto& entry : std::filesystem::directory_iterator(folder)) files.push_back(entry.path().filename().string());
   std::sort(files.begin(), files.end());
-  EXPECT_EQ(files, (std::vector<std::string>{".._[ЭК].xlsx", "ИСП_21.xlsx", "ИСП_21_1.xlsx"}));
+  // Leading dots become "_": file managers hide names that begin with a dot.
+  EXPECT_EQ(files, (std::vector<std::string>{"___[ЭК].xlsx", "ИСП_21.xlsx", "ИСП_21_1.xlsx"}));
 
   const auto group = folder / "ИСП_21.xlsx";
   EXPECT_EQ(list_sheets(group), (std::vector<std::string>{"Общий список", "Проезд", "Соц_стипендия"}));

@@ -9,6 +9,7 @@
 #include "base/paths.h"
 #include "check_workbooks/workbook_probe.h"
 #include "egisso_fixture.h"
+#include "registers/check_run.h"
 #include "run/conventions.h"
 #include "run/handlers.h"
 #include "table/sheet_reading.h"
@@ -117,13 +118,16 @@ TEST_F(EgissoRun, CriticalErrorsListTheFilesNotProcessed) {
   run_tab(f);
   const Table critical = read_back(f.output / ("Критические ошибки " + kStamp + ".xlsx"), "Критические ошибки");
   ASSERT_EQ(critical.column_names(), (std::vector<std::string>{"Название файла", "Описание ошибки", "Значение ошибки"}));
-  EXPECT_EQ(texts_of(critical, 0), (std::vector<std::string>{"Без комментария", "Битый", "Пустой"}));
+  // Tables in a format the run does not read come first, named with their endings.
+  EXPECT_EQ(texts_of(critical, 0),
+            (std::vector<std::string>{"data.XLSX", "Старый.xls", "Без комментария", "Битый", "Пустой"}));
   EXPECT_EQ(texts_of(critical, 1),
             (std::vector<std::string>{
+                std::string(kNotXlsx), std::string(kNotXlsx),
                 "В файле на листе с данными не найдены указанные обязательные колонки. ДАННЫЕ ФАЙЛА НЕ ОБРАБОТАНЫ !!! ",
                 "Не удалось обработать файл. Возможно файл поврежден",
                 "Файл пустой. Лист с данными должен быть первым по порядку"}));
-  EXPECT_EQ(texts_of(critical, 2), (std::vector<std::string>{"comment", "", ""}));
+  EXPECT_EQ(texts_of(critical, 2), (std::vector<std::string>{"", "", "comment", "", ""}));
 }
 
 TEST_F(EgissoRun, SummaryHoldsRepairedRowsWithNamesAndTheirColours) {
@@ -196,17 +200,17 @@ TEST_F(EgissoRun, PerFileErrorsAndReportWorkbooks) {
   EXPECT_EQ(texts_of(measures, 1), (std::vector<std::string>{"5", "1", "6"}));
 }
 
-TEST(EgissoRunChecks, NoFileProcessedStillGivesEverySummary) {
+TEST(EgissoRunChecks, NoFileProcessedWarnsAndWritesOnlyTheCriticalErrors) {
   Folders f;
   write_upload(f.source / "Пустой.xlsx", {});
-  EXPECT_EQ(run_tab(f), (std::vector<Message>{{MessageKind::Info, std::string(kDefaultTitle), "Обработка завершена."}}));
-  EXPECT_EQ(files_below(f.output).size(), 5u);
-  const Table summary = read_back(f.output / ("Общий свод " + kStamp + ".xlsx"), "Общий_свод");
-  EXPECT_EQ(summary.column_count(), 46u);
-  EXPECT_EQ(summary.row_count(), 0u);
+  std::ofstream(f.source / "Битый.xlsx") << "not a zip";
+  EXPECT_EQ(run_tab(f),
+            (std::vector<Message>{{MessageKind::Warning, std::string(kDefaultTitle), std::string(kNoFileProcessed)}}));
+  EXPECT_EQ(files_below(f.output), std::set<std::string>{"Критические ошибки " + kStamp + ".xlsx"});
   const Table critical = read_back(f.output / ("Критические ошибки " + kStamp + ".xlsx"), "Критические ошибки");
   // No row needed the third column.
   EXPECT_EQ(critical.column_names(), (std::vector<std::string>{"Название файла", "Описание ошибки"}));
+  EXPECT_EQ(texts_of(critical, 0), (std::vector<std::string>{"Битый", "Пустой"}));
 }
 
 TEST(EgissoRunChecks, FailuresThatEndTheRunBeforeAnythingIsWritten) {

@@ -10,6 +10,8 @@
 #include "base/paths.h"
 #include "check_workbooks/workbook_probe.h"
 #include "reconcile_fixture.h"
+#include "registers/check_run.h"
+#include "registers/final_checking_egisso.h"
 #include "run/conventions.h"
 #include "run/handlers.h"
 #include "table/sheet_reading.h"
@@ -134,6 +136,19 @@ TEST_F(ReconcileRun, WritesFivePerFileWorkbooksAndTheRunErrors) {
   const Table period_errors = read_back(critical_file, "Период ПО");
   EXPECT_EQ(period_errors.row_count(), 0u);
   EXPECT_EQ(period_errors.column_name(3), "Период назначения ПО");
+}
+
+TEST(ReconcileRunChecks, NoFileReconciledWarnsAndListsOtherFormats) {
+  Folders f;
+  std::ofstream(f.source / "Битый.xlsx") << "not a zip";
+  std::ofstream(f.source / "Выверка.xls") << "old";
+  EXPECT_EQ(run_tab(f), (std::vector<Message>{{MessageKind::Warning, std::string(kDefaultTitle),
+                                               std::string(kNoReconciliationSheet)}}));
+  const fs::path critical_file = f.output / ("Критические ошибки " + kStamp + ".xlsx");
+  EXPECT_EQ(files_below(f.output), std::set<std::string>{critical_file.filename().string()});
+  const Table critical = read_back(critical_file, "Ошибки в структуре");
+  EXPECT_EQ(texts_of(critical, 0), (std::vector<std::string>{"Выверка.xls", "Битый"}));
+  EXPECT_EQ(texts_of(critical, 1), (std::vector<std::string>{std::string(kNotXlsx), std::string(kFileDamaged)}));
 }
 
 TEST_F(ReconcileRun, DuplicateManualAndSnilsSheets) {

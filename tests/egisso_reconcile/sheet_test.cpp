@@ -123,7 +123,8 @@ TEST(ReconcileSheet, RequiredCellsAndPeriodEnd) {
       with(assignment(kA, 4), {{"Период назначения ПО", Cell()}}),
   }));
   const Table& t = result.processed;
-  EXPECT_EQ(t.at(0, "Период назначения ПО"), T("2024-12-3100:00:00"));
+  EXPECT_EQ(t.at(0, "Период назначения ПО"), Cell(DateTime::from_date(2024, 12, 31)))
+      << "a date cell stays a date, its time's space untouched";
   EXPECT_EQ(t.at(1, "Период назначения ПО"), T("31.12.2024"));
   EXPECT_EQ(t.at(1, "Внешний UUID"), T("Ошибка: Ячейка не заполнена"));
   EXPECT_EQ(t.at(2, "Период назначения ПО"), T("Ошибка: ячейка заполнена только пробельными символами"));

@@ -157,27 +157,31 @@ TEST_F(ExpiredDocsRun, WritesOneSheetPerEndDateColumnNamedByTheRunStamp) {
   EXPECT_EQ(testing::column_texts(back, 2), (std::vector<std::string>{"14", "31"}));
 }
 
-TEST_F(ExpiredDocsRun, WithoutEndDatesWritesTheNoDocumentWorkbook) {
-  const std::vector<Table> inputs = {
-      [] {
-        Table t({"ФИО", "Дата_рождения"});
-        t.append_row({Cell("Петров"), Cell(DateTime::from_date(2006, 1, 1))});
-        return t;
-      }(),
-      [] {
-        Table t({"ФИО", "Дата_окончания_Справка"});
-        t.append_row({Cell("Петров"), Cell("нет")});
-        return t;
-      }(),
-  };
-  for (const Table& input : inputs) {
-    for (const auto& entry : std::filesystem::directory_iterator(dir_.path())) std::filesystem::remove(entry.path());
-    run(input);
-    const auto file = only_output(dir_.path());
-    EXPECT_EQ(list_sheets(file), std::vector<std::string>{"Sheet"});
-    ReadOptions options;
-    options.header = false;
-    EXPECT_EQ(read_sheet(file, options).at(0, 0).to_text(), kNoExpiringDocuments);
+TEST_F(ExpiredDocsRun, EmptyEndDatesWriteTheNoDocumentWorkbook) {
+  Table input({"ФИО", "Дата_окончания_Справка"});
+  input.append_row({Cell("Петров"), Cell("нет")});
+  run(input);
+  EXPECT_EQ(reporter_.texts(MessageKind::Info), std::vector<std::string>{"Данные успешно обработаны"});
+  const auto file = only_output(dir_.path());
+  EXPECT_EQ(list_sheets(file), std::vector<std::string>{"Sheet"});
+  ReadOptions options;
+  options.header = false;
+  EXPECT_EQ(read_sheet(file, options).at(0, 0).to_text(), kNoExpiringDocuments);
+}
+
+TEST_F(ExpiredDocsRun, WithoutAnEndDateColumnWarnsAndWritesNothing) {
+  Table with_other_dates({"ФИО", "Дата_рождения"});
+  with_other_dates.append_row({Cell("Петров"), Cell(DateTime::from_date(2006, 1, 1))});
+  for (const Table& input : {Table(), with_other_dates}) {
+    CollectingReporter reporter;
+    save_input(dir_ / "input.xlsx", input);
+    run::TabInput tab;
+    tab.selections = {{"data_file", to_utf8(dir_ / "input.xlsx")}, {"out_folder", to_utf8(dir_ / "out")}};
+    std::filesystem::create_directories(dir_ / "out");
+    run::processing_check_expired_docs(tab, reporter);
+    EXPECT_EQ(reporter.messages(), (std::vector<Message>{{MessageKind::Warning, std::string(kDefaultTitle),
+                                                          std::string(kNoEndDateColumn)}}));
+    EXPECT_TRUE(std::filesystem::is_empty(dir_ / "out"));
   }
 }
 

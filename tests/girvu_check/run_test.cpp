@@ -10,6 +10,7 @@
 #include "base/paths.h"
 #include "check_workbooks/workbook_probe.h"
 #include "girvu_fixture.h"
+#include "registers/check_run.h"
 #include "run/conventions.h"
 #include "run/handlers.h"
 #include "table/sheet_reading.h"
@@ -180,6 +181,18 @@ TEST_F(GirvuRun, SummaryAndItsReportWorkbooks) {
   EXPECT_EQ(mixed.column_name(mixed.column_count() - 1), "Для подсчета");
   EXPECT_EQ(texts_of(mixed, mixed.column_count() - 1), (std::vector<std::string>{"1"}));
   EXPECT_EQ(texts_of(mixed, 0), (std::vector<std::string>{"3"}));
+}
+
+TEST(GirvuRunChecks, OnlyADamagedFileWarnsThatNothingWasProcessed) {
+  Folders f;
+  std::ofstream(f.source / "Битый.xlsx") << "not a zip";
+  std::ofstream(f.source / "Таблица.ods") << "other format";
+  EXPECT_EQ(run_tab(f),
+            (std::vector<Message>{{MessageKind::Warning, std::string(kDefaultTitle), std::string(kNoFileProcessed)}}));
+  EXPECT_EQ(files_below(f.output), std::set<std::string>{"Критические ошибки " + kStamp + ".xlsx"});
+  const Table critical = read_back(f.output / ("Критические ошибки " + kStamp + ".xlsx"), "Критические ошибки");
+  EXPECT_EQ(texts_of(critical, 0), (std::vector<std::string>{"Таблица.ods", "Битый"}));
+  EXPECT_EQ(texts_of(critical, 1), (std::vector<std::string>{std::string(kNotXlsx), std::string(kFileDamaged)}));
 }
 
 TEST(GirvuRunChecks, FailuresThatEndTheRunBeforeAnythingIsWritten) {

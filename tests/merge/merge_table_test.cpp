@@ -161,6 +161,22 @@ TEST_F(MergeRun, MacroTemplateGivesAnOrdinaryWorkbook) {
   EXPECT_NE(copied.find("Петрова Анна"), std::string::npos) << copied;
 }
 
+TEST_F(MergeRun, AFolderWithoutGroupWorkbooksKeepsTheEarlierResult) {
+  run(out_);
+  const auto good = list_sheets(out_ / kResult);
+  ASSERT_EQ(good.size(), 3u);
+  fs::remove_all(data_);
+  fs::create_directories(data_);
+  std::ofstream(data_ / "readme.txt") << "note";
+  clock_.set(DateTime::from_parts({2025, 3, 10, 12, 0, 0}));
+  const auto reporter = run(out_);
+  EXPECT_EQ(list_sheets(out_ / kResult), good);
+  EXPECT_TRUE(fs::exists(out_ / "Ошибки в файле от 12_00_00.xlsx"));
+  EXPECT_EQ(reporter->texts(MessageKind::Warning), std::vector<std::string>{std::string(merge_messages::kNoWorkbooks)});
+  EXPECT_EQ(reporter->texts(MessageKind::Info),
+            std::vector<std::string>{"Количество необработанных листов 1\nПроверьте файл Ошибки в файле"});
+}
+
 TEST_F(MergeRun, FailuresGiveTheirMessages) {
   {
     CollectingReporter empty;

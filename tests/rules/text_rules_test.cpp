@@ -71,7 +71,7 @@ TEST(WhiteSpaceRemoval, BothVariants) {
   for (const auto& c : egisso) EXPECT_EQ(drop_space_symbols(c.input, SpaceVariant::Egisso), c.expected);
 
   const std::vector<Case> reconciliation = {
-      {D(2024, 3, 5), T("2024-03-0500:00:00")},
+      {D(2024, 3, 5), D(2024, 3, 5)},
       {T(" 31.12.2024 "), T("31.12.2024")},
       {T("   "), T(std::string(kReconciliationOnlySpaces))},
       {T(""), T(std::string(kReconciliationOnlySpaces))},

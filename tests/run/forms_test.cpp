@@ -41,6 +41,16 @@ TEST(Forms, KeysAndOptionsAreUniqueAndAscii) {
   EXPECT_EQ(find_form("нет такой"), nullptr);
 }
 
+TEST(Forms, PdfOptionSaysWhatItNeedsOnEverySystem) {
+  const FormWidget* pdf_only = nullptr;
+  for (const FormWidget* widget : keyed_widgets(*find_form("generate_docs"))) {
+    EXPECT_EQ(widget->text.find("Windows"), std::string::npos) << widget->key;
+    if (widget->key == "mode_full") pdf_only = widget;
+  }
+  ASSERT_NE(pdf_only, nullptr);
+  EXPECT_NE(pdf_only->text.find("LibreOffice"), std::string::npos);
+}
+
 TEST(Forms, StandardReportInputs) {
   const TabForm* form = find_form("social_report");
   ASSERT_NE(form, nullptr);

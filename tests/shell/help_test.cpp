@@ -22,6 +22,7 @@
 #include "shell/about_tab.h"
 #include "shell/help_window.h"
 #include "shell/main_window.h"
+#include "shell/notebook.h"
 #include "shell/run_controller.h"
 #include "shell/tab_page.h"
 

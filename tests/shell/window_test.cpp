@@ -26,6 +26,8 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <set>
+#include <thread>
 
 #include "base/paths.h"
 #include "run/conventions.h"
@@ -37,7 +39,10 @@
 #include "shell/run_controller.h"
 #include "shell/selection_dialogs.h"
 #include "shell/tab_page.h"
+#include "shell/notebook.h"
 #include "support/test_support.h"
+#include "table/sheet_reading.h"
+#include "xlsx/workbook.h"
 
 namespace tarvena::shell {
 namespace {
@@ -50,11 +55,16 @@ class ScriptedDialogs final : public SelectionDialogs {
  public:
   std::deque<QString> answers;
   std::vector<run::FileFilter> filters;
-  QString open_file(QWidget*, run::FileFilter filter) override {
+  std::vector<QString> start_folders;
+  QString open_file(QWidget*, run::FileFilter filter, const QString& start_folder) override {
     filters.push_back(filter);
+    start_folders.push_back(start_folder);
     return next();
   }
-  QString choose_folder(QWidget*) override { return next(); }
+  QString choose_folder(QWidget*, const QString& start_folder) override {
+    start_folders.push_back(start_folder);
+    return next();
+  }
 
  private:
   QString next() {
@@ -113,12 +123,16 @@ bool wait_until(const std::function<bool()>& condition, int timeout_ms = 5000) {
 
 class WindowTest : public ::testing::Test {
  protected:
+  testing::TempDir settings_dir;
   ScriptedDialogs dialogs;
   CollectingPresenter presenter;
   run::TabHandler standard_handler = standard_report_checks;
 
+  QString settings_file() const { return QString::fromStdString(to_utf8(settings_dir / "tarvena.ini")); }
+
   std::unique_ptr<MainWindow> make_window() {
     WindowServices services;
+    services.settings_file = settings_file();
     services.find_handler = [this](std::string_view key) -> run::TabHandler {
       return key == "social_report" ? standard_handler : nullptr;
     };
@@ -148,9 +162,9 @@ TEST_F(WindowTest, TitleSizeScrollingAndFifteenCaptions) {
   EXPECT_EQ(window->size(), QSize(expected.width, expected.height));
   for (int i = 0; i < 15; ++i) {
     ASSERT_NE(window->page_area(i), nullptr) << i;
-    EXPECT_EQ(window->page_area(i)->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    EXPECT_EQ(window->page_area(i)->horizontalScrollBarPolicy(), Qt::ScrollBarAsNeeded);
   }
-  EXPECT_EQ(window->page_area(0)->widget(), window->pages()[0]);
+  EXPECT_EQ(window->page_area(0), window->pages()[0]->area());
 
   const auto captions = run::tab_captions();
   ASSERT_EQ(window->tabs()->count(), 15);
@@ -177,8 +191,11 @@ TEST_F(WindowTest, TabsBuiltFromTheirForms) {
   EXPECT_FALSE(split.run_button()->isEnabled());
   EXPECT_EQ(split.run_button()->font().pointSize(), 20);
   EXPECT_EQ(split.entry("column")->text(), QStringLiteral("0"));
-  // The run button of the EGISSO tab sits inside its frame.
-  EXPECT_EQ(window->pages()[4]->run_button()->parentWidget()->metaObject()->className(), QStringLiteral("QGroupBox"));
+  // Every run button sits below its page's scrolling area, also the EGISSO tab's.
+  for (TabPage* page : window->pages()) {
+    EXPECT_EQ(page->run_button()->parentWidget(), page->footer()) << page->form().key;
+    EXPECT_FALSE(page->area()->isAncestorOf(page->run_button())) << page->form().key;
+  }
   // Initial values of the documents tab: check boxes unticked.
   EXPECT_FALSE(window->pages()[11]->check_box("mode_pdf")->isChecked());
   EXPECT_FALSE(window->pages()[11]->input().check("mode_group"));
@@ -371,6 +388,7 @@ TEST_F(WindowTest, EmptyOutputFolderWritesNothing) {
   WindowServices services;
   services.dialogs = &dialogs;
   services.presenter = &presenter;
+  services.settings_file = settings_file();
   MainWindow window(services);
   TabPage& documents = *window.pages()[11];
   dialogs.answers = {"/nonexistent/шаблон.docx", "/nonexistent/список.xlsx", ""};
@@ -393,28 +411,170 @@ TEST_F(WindowTest, QtDialogsSpeakRussian) {
   EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), QString::fromUtf8("Отмена"));
 }
 
-TEST_F(WindowTest, AllFifteenTabsInViewAndOnlyThePageScrolls) {
-  auto window = make_window();
-  // The window's size on a 1920 × 1080 screen.
-  const run::WindowGeometry g = run::set_window_size(1920, 1080);
-  window->resize(g.width, g.height);
-  QApplication::processEvents();
-  QTabBar* bar = window->tabs()->tabBar();
-  EXPECT_LE(bar->sizeHint().width(), window->tabs()->width());
-  for (int i = 0; i < bar->count(); ++i) {
-    EXPECT_TRUE(bar->rect().contains(bar->tabRect(i))) << "tab " << i << " is cut off";
-  }
-  for (QToolButton* arrow : bar->findChildren<QToolButton*>()) EXPECT_FALSE(arrow->isVisible());
+// Whether `widget` is shown and lies wholly inside the window.
+bool wholly_in_window(const QWidget& widget, const QWidget& window) {
+  if (!widget.isVisibleTo(&window)) return false;
+  const QRect rect(widget.mapTo(&window, QPoint(0, 0)), widget.size());
+  return window.rect().contains(rect);
+}
 
-  // Scrolling the tall documents page leaves the tab bar where it was.
+TEST_F(WindowTest, EveryCaptionAndRunButtonInViewOnCommonScreens) {
+  auto window = make_window();
+  for (const QSize screen : {QSize(1366, 768), QSize(1024, 768), QSize(1920, 1080)}) {
+    SCOPED_TRACE(screen.width());
+    const run::WindowGeometry g = run::set_window_size(screen.width(), screen.height());
+    window->resize(g.width, g.height);
+    QApplication::processEvents();
+    ASSERT_EQ(window->size(), QSize(g.width, g.height));
+    CaptionRows& captions = *window->tabs()->captions();
+    for (int i = 0; i < window->tabs()->count(); ++i) {
+      QToolButton& caption = *captions.button(i);
+      EXPECT_TRUE(wholly_in_window(caption, *window)) << "caption " << i;
+      EXPECT_EQ(caption.text(), window->tabs()->tabText(i));
+      EXPECT_GE(caption.width(), caption.sizeHint().width()) << "caption " << i << " is cut";
+    }
+    for (int i = 0; i < window->tabs()->count(); ++i) {
+      window->tabs()->setCurrentIndex(i);
+      QApplication::processEvents();
+      EXPECT_TRUE(captions.button(i)->isChecked());
+      QScrollArea& area = *window->page_area(i);
+      // Whatever does not fit scrolls: the page is never squeezed below its smallest size.
+      EXPECT_GE(area.widget()->width(), area.widget()->minimumSizeHint().width()) << "tab " << i;
+      EXPECT_GE(area.widget()->height(), area.widget()->minimumSizeHint().height()) << "tab " << i;
+      if (i == 14) continue;
+      TabPage& page = *window->pages()[static_cast<std::size_t>(i)];
+      EXPECT_TRUE(wholly_in_window(*page.run_button(), *window)) << "run button of tab " << i;
+    }
+  }
+  // Scrolling the tall documents page leaves captions and run button where they were.
+  const run::WindowGeometry g = run::set_window_size(1366, 768);
+  window->resize(g.width, g.height);
   window->tabs()->setCurrentIndex(11);
   QApplication::processEvents();
-  const QPoint bar_before = bar->mapTo(window.get(), QPoint(0, 0));
+  QWidget& run_button = *window->pages()[11]->run_button();
+  const QPoint captions_before = window->tabs()->captions()->mapTo(window.get(), QPoint(0, 0));
+  const QPoint button_before = run_button.mapTo(window.get(), QPoint(0, 0));
   QScrollArea* area = window->page_area(11);
+  ASSERT_GT(area->verticalScrollBar()->maximum(), 0) << "the documents page is taller than the window";
   area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());
   QApplication::processEvents();
-  EXPECT_EQ(bar->mapTo(window.get(), QPoint(0, 0)), bar_before);
-  EXPECT_TRUE(bar->isVisible());
+  EXPECT_EQ(window->tabs()->captions()->mapTo(window.get(), QPoint(0, 0)), captions_before);
+  EXPECT_EQ(run_button.mapTo(window.get(), QPoint(0, 0)), button_before);
+
+  // A very small window scrolls both ways.
+  window->resize(500, 400);
+  window->tabs()->setCurrentIndex(0);
+  QApplication::processEvents();
+  EXPECT_GT(window->page_area(0)->horizontalScrollBar()->maximum(), 0);
+  EXPECT_GT(window->page_area(0)->verticalScrollBar()->maximum(), 0);
+}
+
+TEST_F(WindowTest, EnterPressesTheFocusedButton) {
+  auto window = make_window();
+  TabPage& tab = *window->pages()[0];
+  const auto press_enter = [](QWidget& widget, Qt::Key key) {
+    widget.setFocus();
+    QApplication::processEvents();
+    QKeyEvent press(QEvent::KeyPress, key, key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+    QApplication::sendEvent(&widget, &press);
+  };
+  dialogs.answers = {"/home/user/Эталон.xlsx"};
+  press_enter(*tab.selection_button("template"), Qt::Key_Return);
+  EXPECT_EQ(dialogs.filters.size(), 1u) << "the selection dialog was opened";
+  EXPECT_EQ(tab.chosen_text("template"), QString::fromUtf8("Эталон.xlsx"));
+
+  presenter.shown.clear();
+  press_enter(*tab.run_button(), Qt::Key_Enter);
+  ASSERT_TRUE(wait_until([&] { return !window->runs()->busy() && !presenter.shown.empty(); }));
+  EXPECT_EQ(presenter.shown.front().kind, MessageKind::Error) << "the run started and checked its inputs";
+
+  press_enter(*window->tabs()->captions()->button(3), Qt::Key_Return);
+  EXPECT_EQ(window->tabs()->currentIndex(), 3);
+}
+
+TEST_F(WindowTest, DialogsOpenInTheFolderLastChosenOnTheirTab) {
+  testing::TempDir dir;
+  std::filesystem::create_directories(dir / "отчеты");
+  std::filesystem::create_directories(dir / "группы");
+  const QString reports = QString::fromStdString(to_utf8(dir / "отчеты"));
+  const QString groups = QString::fromStdString(to_utf8(dir / "группы"));
+  {
+    auto window = make_window();
+    TabPage& tab = *window->pages()[0];
+    dialogs.answers = {reports + "/Эталон.xlsx", groups};
+    tab.selection_button("template")->click();
+    tab.selection_button("data_folder")->click();
+    tab.selection_button("out_folder")->click();  // cancelled: the last choice stays
+    window->pages()[13]->selection_button("data_file")->click();
+    EXPECT_EQ(dialogs.start_folders,
+              (std::vector<QString>{QDir::homePath(), reports, groups, QDir::homePath()}))
+        << "never the working folder, and each tab its own";
+  }
+  dialogs.start_folders.clear();
+  auto window = make_window();  // the next start of the program
+  window->pages()[0]->selection_button("egisso_params")->click();
+  EXPECT_EQ(dialogs.start_folders, std::vector<QString>{groups});
+
+  // A remembered folder removed since: the home folder again.
+  std::filesystem::remove_all(dir / "группы");
+  dialogs.start_folders.clear();
+  window->pages()[0]->selection_button("template")->click();
+  EXPECT_EQ(dialogs.start_folders, std::vector<QString>{QDir::homePath()});
+}
+
+// A run over many files that the user cancels: it stops before its next file, keeps the
+// files already written, and says which.
+std::atomic<int> g_files_written{0};
+void writing_handler(const run::TabInput& input, Reporter& reporter) {
+  const std::filesystem::path out = *input.selection("out_folder");
+  for (int i = 1; i <= 20; ++i) {
+    reporter.progress("Файл " + std::to_string(i));
+    xlsx::Workbook workbook;
+    workbook.sheet(0).write_text(0, 0, "строка " + std::to_string(i));
+    workbook.save(out / ("Результат " + std::to_string(i) + ".xlsx"));
+    ++g_files_written;
+    while (i >= 2 && !g_release) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  reporter.info("Данные успешно обработаны");
+}
+
+TEST_F(WindowTest, CancelStopsBeforeTheNextFileAndSaysWhatWasWritten) {
+  testing::TempDir out;
+  standard_handler = writing_handler;
+  auto window = make_window();
+  g_release = false;
+  g_files_written = 0;
+  presenter.shown.clear();
+  run::TabInput input;
+  input.selections["out_folder"] = to_utf8(out.path());
+  RunController& runs = *window->runs();
+  ASSERT_TRUE(runs.start(writing_handler, input));
+  ASSERT_TRUE(wait_until([] { return g_files_written.load() == 2; }));
+  QPushButton* cancel = runs.progress_window()->cancel_button();
+  ASSERT_TRUE(cancel->isVisible());
+  EXPECT_EQ(cancel->text(), QString::fromUtf8("Отменить"));
+  cancel->click();
+  EXPECT_FALSE(cancel->isEnabled());
+  g_release = true;
+  ASSERT_TRUE(wait_until([&] { return !runs.busy(); }));
+
+  EXPECT_EQ(g_files_written.load(), 2);
+  EXPECT_EQ(testing::files_below(out.path()), (std::set<std::string>{"Результат 1.xlsx", "Результат 2.xlsx"}))
+      << "no temporary file left, nothing half-written";
+  ASSERT_EQ(presenter.shown.size(), 1u) << "no success after a cancel";
+  EXPECT_EQ(presenter.shown[0].kind, MessageKind::Warning);
+  EXPECT_EQ(presenter.shown[0].text, "Обработка отменена.\nФайлы, записанные полностью до отмены (2):\n"
+                                     "Результат 1.xlsx\nРезультат 2.xlsx\nПапка: " + to_utf8(out.path()));
+  EXPECT_EQ(list_sheets(out / "Результат 2.xlsx"), std::vector<std::string>{"Sheet"});
+
+  // The next run starts afresh, with «Отменить» ready again.
+  g_files_written = 0;
+  presenter.shown.clear();
+  ASSERT_TRUE(runs.start(writing_handler, input));
+  ASSERT_TRUE(wait_until([&] { return !runs.busy(); }));
+  EXPECT_EQ(g_files_written.load(), 20);
+  EXPECT_EQ(presenter.shown, (std::vector<Message>{{MessageKind::Info, std::string(kDefaultTitle), "Данные успешно обработаны"}}));
+  EXPECT_EQ(cancelled_run_text({}), "Обработка отменена. Ни один файл не записан.");
 }
 
 TEST_F(WindowTest, ScreenshotOfEveryTab) {

@@ -64,6 +64,9 @@ class JoinTables : public ::testing::Test {
   void run(std::string first_sheet = "Список", std::string second_sheet = "Запрос") {
     merging_two_tables(params(), first_sheet, second_sheet, first(), second(), out(), reporter_);
   }
+  void run_into(CollectingReporter& reporter) {
+    merging_two_tables(params(), "Список", "Запрос", first(), second(), out(), reporter);
+  }
 
   std::filesystem::path params() const { return dir_ / "Параметры.xlsx"; }
   std::filesystem::path first() const { return dir_ / "Список.xlsx"; }
@@ -223,6 +226,20 @@ TEST_F(JoinTables, RefusalsShowTheirMessageUnderTheirTitle) {
   merging_two_tables(params(), "Список", "Запрос", first(), text_file, out(), data_refused);
   EXPECT_EQ(data_refused.messages(),
             (std::vector<Message>{{MessageKind::Error, std::string(kToolsTitle), std::string(join_messages::kUnreadableFile)}}));
+}
+
+TEST_F(JoinTables, AnEmptyTableWarnsAndWritesNothing) {
+  for (const bool first_empty : {true, false}) {
+    testing::write_table(first_empty ? first() : second(), {"ФИО", "Дата_рождения"}, {},
+                         first_empty ? "Список" : "Запрос");
+    CollectingReporter reporter;
+    run_into(reporter);
+    EXPECT_EQ(reporter.messages(),
+              (std::vector<Message>{{MessageKind::Warning, std::string(kDefaultTitle),
+                                     join_messages::empty_table(first_empty, first_empty ? "Список" : "Запрос")}}));
+    EXPECT_TRUE(std::filesystem::is_empty(out()));
+    SetUp();
+  }
 }
 
 TEST_F(JoinTables, AJoinTooBigForASheetIsRefusedNamingTheRepeatedKey) {

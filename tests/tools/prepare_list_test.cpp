@@ -9,6 +9,8 @@
 #include "run/conventions.h"
 #include "run/handlers.h"
 #include "support/test_support.h"
+#include "rules/cells/passport.h"
+#include "tools/column_conversion.h"
 #include "tools/prepare_list.h"
 #include "tools/prepare_list_rules.h"
 #include "tools/tools_fixtures.h"
@@ -30,7 +32,8 @@ TEST(PrepareListKinds, HeadersNameTheRules) {
       {"Наименование", {}},
       {"СНИЛС", {K::Snils}},
       {"ИНН", {K::Inn}},
-      {"Серия и номер паспорта", {K::PassportSeries, K::PassportNumber}},
+      {"Серия и номер паспорта", {K::PassportSeriesAndNumber}},
+      {"Номер паспорта", {K::PassportNumber}},
       {"Паспорт: серия", {K::PassportSeries}},
       {"Серия\nпаспорта", {}},  // the two words must meet within one line
       {"Дата выдачи паспорта", {K::Date}},
@@ -62,6 +65,14 @@ TEST(PrepareListRules, ColumnRulesOnTheirCells) {
       {"code empty is no error", check_code_passport, Cell(), "Не заполнено"},
       {"code short", check_code_passport, Cell("12345"),
        "Ошибка: в коде подразделения должно быть 6 цифр в формате XXX-XXX - 12345"},
+      {"passport series and number", rules::check_series_and_number_passport, Cell("4423 232218"), "4423 232218"},
+      {"passport series and number run together", rules::check_series_and_number_passport, Cell(" 44 23 232218"),
+       "4423 232218"},
+      {"passport series and number as a number", rules::check_series_and_number_passport,
+       Cell::of_int(4423232218), "4423 232218"},
+      {"passport series and number short", rules::check_series_and_number_passport, Cell("4423 23221"),
+       "Ошибка: в серии и номере паспорта должно быть 10 цифр - 4423 23221"},
+      {"passport series and number empty", rules::check_series_and_number_passport, Cell(), "Ошибка: Не заполнено"},
       {"phone", check_phone_number, Cell("+7 (900) 123-45-67"), "79001234567"},
       {"phone empty", check_phone_number, Cell(), "Ошибка: Не заполнено"},
       {"e-mail", check_email, Cell(" ivanov @ mail.ru"), "ivanov@mail.ru"},
@@ -152,7 +163,7 @@ TEST_F(PrepareListTab, CleansTheListAndWritesEveryWorkbook) {
                                   Cell("12 34 56 78 90 12"), Cell("8101 123456"), Cell("+7 (900) 123-45-67"),
                                   Cell("ооо  РОМАШКА"), Cell("123456")},
                                  {Cell("Петров Пётр"), Cell("2005-02-03"), Cell(), Cell("1234567890"),
-                                  Cell("8101123456"), Cell(), Cell("Рoмашка"), Cell()},
+                                  Cell("810112345"), Cell(), Cell("Рoмашка"), Cell()},
                                  {Cell("иванов иван"), Cell("01.02.2005"), Cell("123-456-789 01"), Cell(),
                                   Cell("8101 123456"), Cell("89001234567"), Cell("ООО"), Cell("123-456")},
                              });
@@ -169,10 +180,10 @@ TEST_F(PrepareListTab, CleansTheListAndWritesEveryWorkbook) {
   EXPECT_EQ(list_sheets(processed), std::vector<std::string>{"Лист1"});
   const TextRows rows = sheet_texts(processed, "Лист1");
   ASSERT_EQ(rows.size(), 4u);
-  const std::string series_error = "Ошибка: в серии паспорта должно быть 4 цифры - 8101 123456";
+  // A combined passport column is read as a series followed by a number.
   EXPECT_EQ(rows[1], (std::vector<std::string>{"Иванов Иван", "01.02.2005", "123-456-789 01", "123456789012",
-                                               "Ошибка: в номере паспорта должно быть 6 цифр - " + series_error,
-                                               "79001234567", "ооо РОМАШКА", "123-456"}));
+                                               "8101 123456", "79001234567", "ооо РОМАШКА", "123-456"}));
+  EXPECT_EQ(rows[2][4], "Ошибка: в серии и номере паспорта должно быть 10 цифр - 810112345");
   EXPECT_EQ(rows[2][2], "Не заполнено");
   EXPECT_EQ(rows[2][3], "Ошибка: (ИНН физлица состоит из 12 цифр)- 1234567890 -10 цифр");
   EXPECT_EQ(rows[2][5], "Ошибка: Не заполнено");
@@ -189,8 +200,7 @@ TEST_F(PrepareListTab, CleansTheListAndWritesEveryWorkbook) {
   if (testing::openpyxl_available()) {
     EXPECT_EQ(testing::painted_rows(processed, "Лист1"),
               "1: - - - - - - - - / - - - - - - - -\n"
-              "2: 00FFA500 00FFA500 00FFA500 00FFA500 00FFA500 00FFA500 00FFA500 00FFA500 / "
-              "FF000000 FF000000 FF000000 FF000000 FF000000 FF000000 FF000000 FF000000\n"
+              "2: - - - - - - - - / - - - - - - - -\n"  // its passport is valid now: no error left in the row
               "3: 00FFA500 00FFA500 00FFA500 00FFA500 00FFA500 00FFA500 00FFA500 00FFA500 / "
               "FF000000 FF000000 FF000000 FF000000 FF000000 FF000000 FF000000 FF000000\n"
               "4: 00FFA500 00FFA500 00FFA500 00FFA500 00FFA500 00FFA500 00FFA500 00FFA500 / "
@@ -334,6 +344,17 @@ TEST_F(PrepareListTab, ListWithoutErrors) {
     EXPECT_EQ(testing::painted_rows(file("Обработанный Список группы " + s + ".xlsx"), "Лист1"),
               "1: - - / - -\n2: - - / - -\n3: - - / - -\n");
   }
+}
+
+TEST_F(PrepareListTab, AnEmptyListWarnsAndKeepsTheEarlierErrorWorkbook) {
+  const fs::path data = list({"Фамилия", "Город"}, {{Cell("Иванов"), Cell("Тверь")}});
+  run_tab(data, out(), false, false, false);
+  const std::vector<std::string> first = file_names(out());
+  list({"Фамилия", "Город"}, {});
+  clock_.set(DateTime::from_parts({2024, 9, 1, 12, 31, 0}));
+  const Outcome run = run_tab(data, out(), true, true, false);
+  EXPECT_EQ(run.messages, std::vector<Message>{message(MessageKind::Warning, std::string(kListEmptyText), kToolsTitle)});
+  EXPECT_EQ(run.files, first);
 }
 
 TEST_F(PrepareListTab, FailuresAndTheirMessages) {

@@ -74,7 +74,7 @@ TEST_F(SplitTable, FilesVariantWritesOneWorkbookPerValueWithClashesNumbered) {
 TEST_F(SplitTable, FileNamesFromUnsafeValuesStayInsideTheOutputFolderAndApart) {
   const std::string long_value(60, 'x');
   const std::vector<std::string> values = {"../../evil", "..", ".", "CON", "a\\b", "a/b", "строка\nдва",
-                                           long_value, long_value + "y"};
+                                           long_value, long_value + "y", "../Архив"};
   std::vector<std::vector<Cell>> rows;
   for (const auto& value : values) rows.push_back({Cell("Иванов"), Cell(value), Cell("1")});
   testing::write_table(input(), kHeader, rows);
@@ -85,10 +85,12 @@ TEST_F(SplitTable, FileNamesFromUnsafeValuesStayInsideTheOutputFolderAndApart) {
   EXPECT_FALSE(std::filesystem::exists(dir_ / "evil.xlsx"));
   EXPECT_TRUE(names.contains("_CON.xlsx"));
   EXPECT_TRUE(names.contains("строка_два.xlsx"));
+  EXPECT_TRUE(names.contains("___Архив.xlsx")) << "no hidden file";
   EXPECT_TRUE(names.contains(std::string(40, 'x') + ".xlsx"));      // the first 40 characters
   EXPECT_TRUE(names.contains(std::string(40, 'x') + "_8.xlsx"));    // the same cut: the value's index
   for (const auto& name : names) {
     EXPECT_TRUE(std::filesystem::is_regular_file(out() / name)) << name;
+    EXPECT_FALSE(name.starts_with('.')) << name;
     EXPECT_EQ(testing::sheet_rows(out() / name, "Sheet").size(), 2u) << name;
   }
 }
@@ -153,6 +155,17 @@ TEST_F(SplitTable, RefusalsEndWithTheirMessageAndWriteNothing) {
   EXPECT_TRUE(errors[0].starts_with("В таблице не найден указанный лист ('")) << errors[0];
   EXPECT_TRUE(errors[0].ends_with("',)")) << errors[0];
   EXPECT_NE(split_messages::negative_column(-2).find("-2"), std::string::npos);
+}
+
+TEST_F(SplitTable, AHeaderWithoutRowsWarnsAndWritesNothing) {
+  testing::write_table(input(), kHeader, {});
+  for (const auto variant : {SplitVariant::Sheets, SplitVariant::Files}) {
+    CollectingReporter reporter;
+    split_table(input(), 2, variant, out(), reporter);
+    EXPECT_EQ(reporter.messages(), (std::vector<Message>{{MessageKind::Warning, std::string(kDefaultTitle),
+                                                          std::string(split_messages::kNoRows)}}));
+    EXPECT_TRUE(std::filesystem::is_empty(out()));
+  }
 }
 
 TEST_F(SplitTable, HandlerChecksTheColumnNumberThenTheSelections) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 
 #include "base/clock.h"
 #include "base/log.h"
@@ -117,19 +118,38 @@ TEST(Structuring, CollectsSortsAndWritesOneWorkbookPerValue) {
                       {"Отчет.xls", std::string(kOldFormatProblem)}}));
 }
 
-TEST(Structuring, EmptyFolderWritesHeadersOnly) {
-  testing::TempDir dir;
-  FixedClockScope clock(DateTime::from_parts({2024, 9, 1, 10, 0, 6}));
-  fs::create_directory(dir / "data");
-  fs::create_directory(dir / "out");
-  EXPECT_EQ(run_tab(input_for(dir / "data", dir / "out", "0", "1", "2")),
-            std::vector<Message>{info("Данные успешно обработаны")});
-  EXPECT_EQ(file_names(dir / "out"),
-            (std::vector<std::string>{"ОШИБКИ от 10_00_06.xlsx", "Общий результат 10_00_06.xlsx"}));
-  EXPECT_EQ(sheet_texts(dir / "out" / to_path("Общий результат 10_00_06.xlsx"), "Общий свод"),
-            (TextRows{{"Название файла", "1", "2"}}));
-  EXPECT_EQ(sheet_texts(dir / "out" / to_path("ОШИБКИ от 10_00_06.xlsx"), "Sheet"),
-            (TextRows{{"Название файла", "Описание ошибки"}}));
+TEST(Structuring, NothingCollectedWritesOnlyTheProblemsAndWarns) {
+  const struct {
+    const char* what;
+    std::function<void(const fs::path&)> fill;
+    std::string warning;
+    TextRows problems;
+  } cases[] = {
+      {"empty folder", [](const fs::path&) {}, std::string(kNoWorkbooksText), {{"Название файла", "Описание ошибки"}}},
+      {"only an old workbook",
+       [](const fs::path& data) { std::ofstream(data / to_path("Отчет.xls")) << "old"; },
+       std::string(kNoWorkbooksText),
+       {{"Название файла", "Описание ошибки"}, {"Отчет.xls", std::string(kOldFormatProblem)}}},
+      {"no sheet of that name",
+       [](const fs::path& data) { testing::make_workbook(data / "a.xlsx", {{"Лист1", {{Cell("x")}}}}); },
+       nothing_collected_text("План"),
+       {{"Название файла", "Описание ошибки"}, {"a.xlsx", "Не найден лист с указанным названием План"}}},
+      {"every file damaged",
+       [](const fs::path& data) { std::ofstream(data / "b.xlsx") << "not a zip"; },
+       nothing_collected_text("План"),
+       {{"Название файла", "Описание ошибки"}, {"b.xlsx", std::string(kUnreadableProblem)}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    testing::TempDir dir;
+    FixedClockScope clock(DateTime::from_parts({2024, 9, 1, 10, 0, 6}));
+    fs::create_directory(dir / "data");
+    fs::create_directory(dir / "out");
+    c.fill(dir / "data");
+    EXPECT_EQ(run_tab(input_for(dir / "data", dir / "out", "0", "1", "2")), std::vector<Message>{warning(c.warning)});
+    EXPECT_EQ(file_names(dir / "out"), std::vector<std::string>{"ОШИБКИ от 10_00_06.xlsx"});
+    EXPECT_EQ(sheet_texts(dir / "out" / to_path("ОШИБКИ от 10_00_06.xlsx"), "Sheet"), c.problems);
+  }
 }
 
 TEST(Structuring, EntriesAndSelectionsAreCheckedBeforeAnythingIsRead) {

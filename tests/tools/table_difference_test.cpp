@@ -105,6 +105,14 @@ TEST_F(TableDifference, IdenticalTablesGiveTheNoDifferenceSheet) {
   EXPECT_EQ(testing::sheet_rows(result(), "По колонкам"), (Rows{{"", "Отличий в таблицах не найдено"}}));
 }
 
+TEST_F(TableDifference, TablesWithoutRowsWarnAndWriteNothing) {
+  testing::write_table(first(), kHeader, {});
+  find_diffrence(first(), first(), out(), reporter_);
+  EXPECT_EQ(reporter_.messages(), (std::vector<Message>{{MessageKind::Warning, std::string(kDefaultTitle),
+                                                         std::string(difference_messages::kNoRows)}}));
+  EXPECT_TRUE(std::filesystem::is_empty(out()));
+}
+
 TEST_F(TableDifference, TablesOfOtherShapeOrHeadersAreRefusedBeforeWriting) {
   const auto rows_of = [](std::size_t count) {
     std::vector<std::vector<Cell>> rows(count, std::vector<Cell>{"1", "2", "3", "4", "5"});

@@ -136,6 +136,10 @@ void proccessing_date(std::string_view reference_text, std::string_view birth_co
     reporter.error(kNoColumnText);
     return;
   }
+  if (table.row_count() == 0) {
+    reporter.warning(kNoRowsText);
+    return;
+  }
   // The reference date matters only once a row's age is computed.
   DateTime reference = rules::today();
   if (!table.empty()) {

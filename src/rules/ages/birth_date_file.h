@@ -25,6 +25,7 @@ inline constexpr std::string_view kBirthdayPathProblemText =
     "Перенесите файлы, конечную папку с которой вы работаете в корень диска. Проблема может быть\n в слишком "
     "длинном пути к обрабатываемым файлам или конечной папке.";
 inline constexpr std::string_view kDoneText = "Данные успешно обработаны";
+inline constexpr std::string_view kNoRowsText = "В таблице нет ни одной строки с данными. Файл не создан.";
 inline constexpr std::string_view kResultSheet = "Итоговая таблица";
 
 inline constexpr AgeColumnNames kBirthdayColumns = {

@@ -36,6 +36,8 @@ Cell check_part(Cell cell, PassportVariant variant, const PassportPart& part) {
   return Cell(std::string(part.register_before) + compact + std::string(part.register_after));
 }
 
+constexpr PassportPart kSeriesAndNumber{10, "", "", "Ошибка: в серии и номере паспорта должно быть 10 цифр - "};
+
 }  // namespace
 
 std::string without_spaces(std::string_view text) {
@@ -48,6 +50,14 @@ Cell processing_passport_series(Cell cell, PassportVariant variant) { return che
 
 Cell processing_passport_number(Cell cell, PassportVariant variant) {
   return check_part(std::move(cell), variant, variant == PassportVariant::Egisso ? kNumberEgisso : kNumberGirVu);
+}
+
+Cell check_series_and_number_passport(Cell cell) {
+  Cell digits = check_part(std::move(cell), PassportVariant::ListPreparation, kSeriesAndNumber);
+  if (is_error(digits)) return digits;
+  std::string text = digits.as_text();
+  text.insert(4, 1, ' ');
+  return Cell(std::move(text));
 }
 
 }  // namespace tarvena::rules

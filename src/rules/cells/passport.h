@@ -30,4 +30,9 @@ inline Cell check_number_passport(Cell cell) {
   return processing_passport_number(std::move(cell), PassportVariant::ListPreparation);
 }
 
+// A column holding both: the 10 digits written as the series, a blank and the number
+// («4423 232218»); an empty cell is "Ошибка: Не заполнено", any other count of digits an
+// error naming the text as read.
+Cell check_series_and_number_passport(Cell cell);
+
 }  // namespace tarvena::rules

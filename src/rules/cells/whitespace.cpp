@@ -16,6 +16,8 @@ std::string without_white_space(std::string_view text) {
 }
 
 Cell drop_space_symbols(Cell cell, SpaceVariant variant) {
+  // A date stays a date: its text form would carry a space that is no typing error.
+  if (cell.is_datetime() || cell.is_time()) return cell;
   if (variant == SpaceVariant::Reconciliation && !cell.is_text()) cell = Cell(cell.to_text());
   if (!cell.is_text() || is_error_text(cell.as_text())) return cell;
   std::string stripped = without_white_space(cell.as_text());

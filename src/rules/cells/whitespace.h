@@ -18,9 +18,9 @@ inline constexpr std::string_view kReconciliationOnlySpaces = "Ошибка: я�
 // The text without any white space.
 std::string without_white_space(std::string_view text);
 
-// Error texts pass unchanged. EGISSO: non-text cells pass unchanged too. Reconciliation: the
-// cell becomes its text form (a date-time «YYYY-MM-DD HH:MM:SS» loses its inner space), and a
-// text with nothing left becomes kReconciliationOnlySpaces.
+// Error texts, dates and times pass unchanged. EGISSO: other non-text cells pass unchanged
+// too. Reconciliation: another cell becomes its text form (a number its digits), and a text
+// with nothing left becomes kReconciliationOnlySpaces.
 Cell drop_space_symbols(Cell cell, SpaceVariant variant = SpaceVariant::Egisso);
 
 }  // namespace tarvena::rules
