@@ -26,6 +26,8 @@ int main(int argc, char** argv) {
   CLI::App app{"Тарвена Отчеты ver " TARVENA_VERSION ": обработка отчетности ПОО из командной строки", "tarvena-cli"};
   cli::speak_russian(app);
   app.require_subcommand(1);
+  // Options are "--name" on every system: a path that starts with "/" is a path, not an option.
+  app.allow_windows_style_options(false);
   cli::Context context;
   for (const auto& registrar : cli::registry()) registrar(app, context);
   cli::help_flags_in_options(app);
