@@ -14,29 +14,6 @@
 namespace tarvena {
 namespace {
 
-// One argument as the C runtime of the started program splits it back out of the command
-// line: quoted when it holds blanks or quotes, backslashes doubled only before a quote.
-void append_argument(std::wstring& line, std::wstring_view argument) {
-  if (!line.empty()) line += L' ';
-  if (!argument.empty() && argument.find_first_of(L" \t\n\v\"") == std::wstring_view::npos) {
-    line += argument;
-    return;
-  }
-  line += L'"';
-  std::size_t backslashes = 0;
-  for (const wchar_t c : argument) {
-    if (c == L'\\') {
-      ++backslashes;
-      continue;
-    }
-    line.append(c == L'"' ? backslashes * 2 + 1 : backslashes, L'\\');
-    backslashes = 0;
-    line += c;
-  }
-  line.append(backslashes * 2, L'\\');
-  line += L'"';
-}
-
 std::wstring upper_name(std::wstring_view entry) {
   std::wstring name(entry.substr(0, entry.find(L'=', 1)));  // "=C:=C:\…" entries start with '='
   std::transform(name.begin(), name.end(), name.begin(), [](wchar_t c) { return std::towupper(c); });
@@ -85,7 +62,10 @@ ProcessResult run_process(const std::filesystem::path& program, const std::vecto
                           const std::filesystem::path& log, std::chrono::seconds limit,
                           const std::vector<std::string>& environment) {
   std::wstring command_line;
-  for (const auto& argument : arguments) append_argument(command_line, windows::widen(argument));
+  for (const auto& argument : arguments) {
+    if (!command_line.empty()) command_line += L' ';
+    command_line += windows::command_line_argument(windows::widen(argument));
+  }
   std::wstring environment_block = environment_with(environment);
 
   Handle input{open_inheritable(L"NUL", GENERIC_READ, OPEN_EXISTING)};

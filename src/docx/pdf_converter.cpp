@@ -27,7 +27,8 @@ namespace {
 // A file URL of a local path, every byte outside the unreserved set percent-encoded
 // ("file:///C:/…" for a Windows path).
 std::string file_url(const std::filesystem::path& path) {
-  const std::string text = to_utf8(path.generic_u8string());
+  const std::u8string generic = path.generic_u8string();
+  const std::string_view text(reinterpret_cast<const char*>(generic.data()), generic.size());
   std::string url = text.starts_with('/') ? "file://" : "file:///";
   for (const unsigned char c : text) {
     if (std::isalnum(c) || c == '/' || c == '-' || c == '_' || c == '.' || c == '~' || c == ':') {

@@ -2,6 +2,8 @@
 
 #ifdef _WIN32
 #include <stdlib.h>
+
+#include "base/windows_text.h"
 #else
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -78,31 +80,16 @@ std::vector<std::string> shell_words(const std::string& line) {
   return words;
 }
 
-// One argument as the started program's C runtime splits it back out of its command line.
-std::wstring windows_quoted(const std::wstring& argument) {
-  std::wstring out = L"\"";
-  std::size_t backslashes = 0;
-  for (const wchar_t c : argument) {
-    if (c == L'\\') {
-      ++backslashes;
-      continue;
-    }
-    out.append(c == L'"' ? backslashes * 2 + 1 : backslashes, L'\\');
-    backslashes = 0;
-    out += c;
-  }
-  out.append(backslashes * 2, L'\\');
-  return out + L"\"";
-}
-
 }  // namespace
 
 // The tests write their command lines for a POSIX shell; here their words are handed to the
 // program through cmd.exe, which the C runtime's pipe uses.
 CliRun run_cli(const std::string& arguments, const std::string& prefix) {
   if (!prefix.empty()) throw std::invalid_argument("shell prefixes are POSIX only: " + prefix);
-  std::wstring command = windows_quoted(cli_program().wstring());
-  for (const auto& word : shell_words(arguments)) command += L" " + windows_quoted(to_path(word).wstring());
+  std::wstring command = windows::command_line_argument(cli_program().wstring(), true);
+  for (const auto& word : shell_words(arguments)) {
+    command += L" " + windows::command_line_argument(to_path(word).wstring(), true);
+  }
   // cmd.exe takes away the outermost quotes of a /c command line.
   command = L"\"" + command + L" 2>NUL\"";
   CliRun run;
