@@ -25,19 +25,10 @@
 #include "shell/notebook.h"
 #include "shell/run_controller.h"
 #include "shell/tab_page.h"
+#include "shell/wait_until.h"
 
 namespace tarvena::shell {
 namespace {
-
-bool wait_until(const std::function<bool()>& condition, int timeout_ms = 5000) {
-  QElapsedTimer timer;
-  timer.start();
-  while (!condition()) {
-    if (timer.elapsed() > timeout_ms) return false;
-    QApplication::processEvents(QEventLoop::AllEvents, 5);
-  }
-  return true;
-}
 
 QPushButton* help_button(QWidget& page) { return page.findChild<QPushButton*>(QStringLiteral("help_button")); }
 

@@ -39,6 +39,7 @@
 #include "shell/run_controller.h"
 #include "shell/selection_dialogs.h"
 #include "shell/tab_page.h"
+#include "shell/wait_until.h"
 #include "shell/notebook.h"
 #include "support/test_support.h"
 #include "table/sheet_reading.h"
@@ -109,16 +110,6 @@ void held_handler(const run::TabInput&, Reporter& reporter) {
   while (!g_release) std::this_thread::sleep_for(std::chrono::milliseconds(2));
   reporter.warning("Есть ошибки");
   reporter.info("Данные успешно обработаны", "Своё название");
-}
-
-bool wait_until(const std::function<bool()>& condition, int timeout_ms = 5000) {
-  QElapsedTimer timer;
-  timer.start();
-  while (!condition()) {
-    if (timer.elapsed() > timeout_ms) return false;
-    QApplication::processEvents(QEventLoop::AllEvents, 5);
-  }
-  return true;
 }
 
 class WindowTest : public ::testing::Test {
