@@ -78,7 +78,7 @@ Cell column_rule(Kind kind, Cell cell, tarvena::DateTime today) {
     case Kind::Name: return rules::processing_fio(std::move(cell), rules::NameVariant::Egisso);
     case Kind::Snils: return rules::processing_snils(std::move(cell), rules::SnilsVariant::Egisso);
     case Kind::Date:
-      return rules::create_doc_convert_date_egisso_cheking(rules::convert_to_date_egisso_cheking(cell, today));
+      return rules::create_doc_convert_date_egisso_checking(rules::convert_to_date_egisso_checking(cell, today));
     case Kind::Text: return cell;
   }
   return cell;

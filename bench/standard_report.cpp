@@ -17,7 +17,7 @@
 #include "base/phase_timer.h"
 #include "reports/egisso_data.h"
 #include "reports/egisso_files.h"
-#include "reports/social_report.h"
+#include "reports/standard_report.h"
 #include "table/sheet_reading.h"
 #include "table/writers.h"
 #include "tool_bench.h"

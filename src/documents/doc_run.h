@@ -11,7 +11,7 @@
 #include "base/reporter.h"
 #include "docx/pdf_converter.h"
 #include "docx/template.h"
-#include "documents/generate_docs.h"
+#include "documents/make_documents.h"
 #include "table/table.h"
 
 namespace tarvena::documents {

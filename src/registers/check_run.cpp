@@ -4,7 +4,7 @@
 #include "base/errors.h"
 #include "base/paths.h"
 #include "base/utf8.h"
-#include "registers/check_workbooks.h"
+#include "steps/check_workbooks.h"
 #include "rules/dates/date_reading.h"
 #include "table/folder_scan.h"
 #include "table/sheet_reading.h"
@@ -76,13 +76,13 @@ void write_file_results(const FileCheck& check, const Table& table, const fs::pa
   const ResultPlace place = result_place(output, name);
   if (place.own_subfolder) fs::create_directories(place.folder);
   const fs::path errors = place.folder / to_path(std::string(kErrorsPrefix) + name + std::string(kXlsx));
-  if (!write_error_workbook(table, check.error_sheet_names, errors)) {
+  if (!check_workbooks::write_error_workbook(table, check.error_sheet_names, errors)) {
     const std::string_view prefix = place.own_subfolder ? kNoErrorsInSubfolder : kNoErrorsInOutput;
     xlsx::Workbook().save(place.folder / to_path(std::string(prefix) + name + std::string(kXlsx)));
   }
   SheetMap processed;
   processed.set(std::string(kDataSheet), table);
-  save(write_df_error_egisso_to_excel(processed), place.folder / to_path(std::string(kProcessedPrefix) + name + std::string(kXlsx)));
+  save(check_workbooks::write_df_error_egisso_to_excel(processed), place.folder / to_path(std::string(kProcessedPrefix) + name + std::string(kXlsx)));
 }
 
 void append_to_summary(Table& summary, const Table& table, const std::string& name) {

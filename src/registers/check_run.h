@@ -13,7 +13,7 @@
 
 #include "base/reporter.h"
 #include "registers/check_columns.h"
-#include "registers/check_sheet_names.h"
+#include "steps/check_sheet_names.h"
 #include "table/table.h"
 
 namespace tarvena::registers {
@@ -45,7 +45,7 @@ struct FileCheck {
   // Header names as read → as the column table names them (aliases); may be empty.
   std::function<void(Table& file)> rename_header;
   // How the per-file error workbook names the sheet of a column.
-  SheetNamer error_sheet_names = column_sheet_names();
+  check_workbooks::SheetNamer error_sheet_names = check_workbooks::column_sheet_names();
   // Writes the summary workbooks from the joined summary ("Название файла" first, then the
   // columns; each row labelled with its position in its own file).
   std::function<void(Table& summary, const std::filesystem::path& output, std::string_view stamp)> write_summaries;

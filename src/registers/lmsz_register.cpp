@@ -100,7 +100,7 @@ LmszRegister lmsz_register_from_table(const Table& sheet, std::string_view file_
   return lmsz;
 }
 
-LmszRegister preparing_lsmz(const std::filesystem::path& workbook) {
+LmszRegister read_lmsz_register(const std::filesystem::path& workbook) {
   if (workbook.empty()) throw FileNotFound("путь к файлу реестра ЛМСЗ не выбран");
   const std::string file_name = to_utf8(workbook.filename());
   Table sheet;

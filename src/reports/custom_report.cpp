@@ -7,7 +7,7 @@
 #include "base/paths.h"
 #include "base/utf8.h"
 #include "reports/report_messages.h"
-#include "reports/social_report.h"
+#include "reports/standard_report.h"
 #include "table/writers.h"
 
 namespace tarvena {

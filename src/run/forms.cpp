@@ -113,7 +113,7 @@ TabForm standard_report() {
       folder_button("6) Выберите конечную папку", "out_folder", "out"),
   })};
   f.run = {"7) Создать отчеты", kStepFont, false};
-  f.handler_name = "processing_social_report";
+  f.handler_name = "processing_standard_report";
   return f;
 }
 
@@ -136,7 +136,7 @@ TabForm custom_report() {
       folder_button("7) Выберите конечную папку", "out_folder", "out"),
   })};
   f.run = {"8) Создать отчеты", kStepFont, false};
-  f.handler_name = "processing_local_report";
+  f.handler_name = "processing_custom_report";
   return f;
 }
 
@@ -155,7 +155,7 @@ TabForm merge_report() {
       folder_button("3) Выберите конечную папку", "out_folder", "out"),
   })};
   f.run = {"4) Соединить таблицы", kStepFont, false};
-  f.handler_name = "processing_merge_report";
+  f.handler_name = "processing_merge_groups";
   return f;
 }
 
@@ -175,7 +175,7 @@ TabForm expired_docs() {
       folder_button("2) Выберите конечную папку", "out_folder", "out"),
   })};
   f.run = {"3) Выполнить обработку", kLargeRunFont, false};
-  f.handler_name = "processing_check_expired_docs";
+  f.handler_name = "processing_expiring_documents";
   f.writes_failure_record = true;
   return f;
 }
@@ -197,7 +197,7 @@ TabForm egisso_files() {
       folder_button("3) Выберите конечную папку", "out_folder", "out"),
   })};
   f.run = {"4) Обработать данные", kStepFont, true};
-  f.handler_name = "processing_fix_files_egisso";
+  f.handler_name = "processing_egisso_prepare";
   return f;
 }
 
@@ -221,7 +221,7 @@ TabForm egisso_reconciliation() {
       folder_button("2) Выберите конечную папку", "out_folder", "out"),
   })};
   f.run = {"3) Обработать данные", kStepFont, true};
-  f.handler_name = "processing_final_checking_egisso";
+  f.handler_name = "processing_egisso_reconcile";
   return f;
 }
 
@@ -240,7 +240,7 @@ TabForm girvu_files() {
       folder_button("2) Выберите конечную папку", "out_folder", "out"),
   })};
   f.run = {"3) Обработать данные", kStepFont, true};
-  f.handler_name = "processing_fix_files_girvu";
+  f.handler_name = "processing_girvu_prepare";
   return f;
 }
 
@@ -267,7 +267,7 @@ TabForm join_tables() {
       folder_button("6) Выберите конечную папку", "out_folder", "out"),
   })};
   f.run = {"7) Произвести слияние\nтаблиц", kLargeRunFont, false};
-  f.handler_name = "processing_merging_two_tables";
+  f.handler_name = "processing_join_tables";
   f.writes_failure_record = true;
   return f;
 }
@@ -324,7 +324,7 @@ TabForm structuring() {
       folder_button("6) Выберите конечную папку", "out_folder", "out"),
   })};
   f.run = {"7) Обработать данные", kStepFont, false};
-  f.handler_name = "processing_structuring";
+  f.handler_name = "processing_structure_data";
   f.writes_failure_record = true;
   return f;
 }
@@ -348,7 +348,7 @@ TabForm diff_tables() {
       folder_button("3) Выберите конечную папку", "out_folder", "out"),
   })};
   f.run = {"4) Обработать таблицы", kLargeRunFont, false};
-  f.handler_name = "processing_find_diffrence";
+  f.handler_name = "processing_diff_tables";
   f.writes_failure_record = true;
   return f;
 }
@@ -398,7 +398,7 @@ TabForm generate_docs() {
        }},
   };
   f.run = {"6) Создать документ(ы)", kLargeRunFont, false};
-  f.handler_name = "processing_generate_docs";
+  f.handler_name = "processing_make_documents";
   f.writes_failure_record = true;
   return f;
 }

@@ -6,7 +6,7 @@
 
 namespace tarvena::run {
 
-void processing_merging_two_tables(const TabInput& input, Reporter& reporter) {
+void processing_join_tables(const TabInput& input, Reporter& reporter) {
   if (!require_selections(input, {"params", "first_file", "second_file", "out_folder"},
                           tools::join_messages::kMissingSelection, reporter, true)) {
     return;

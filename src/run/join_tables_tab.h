@@ -9,6 +9,6 @@ namespace tarvena::run {
 // Checks that the parameters workbook, both data workbooks and the output folder were
 // chosen (else the tab's message and a failure record) and runs merging_two_tables with
 // the two sheet names.
-void processing_merging_two_tables(const TabInput& input, Reporter& reporter);
+void processing_join_tables(const TabInput& input, Reporter& reporter);
 
 }  // namespace tarvena::run

@@ -3,11 +3,11 @@
 #include <vector>
 
 #include "base/errors.h"
-#include "registers/check_workbooks.h"
+#include "steps/check_workbooks.h"
 #include "table/writers.h"
 #include "workbook_probe.h"
 
-namespace tarvena::registers {
+namespace tarvena::check_workbooks {
 namespace {
 
 namespace fs = std::filesystem;
@@ -138,4 +138,4 @@ TEST(HighlightingWriter, ClashingShortNamesGetSheetPositionAndWidthsCapAt40) {
 }
 
 }  // namespace
-}  // namespace tarvena::registers
+}  // namespace tarvena::check_workbooks

@@ -6,8 +6,8 @@
 #include "base/clock.h"
 #include "base/paths.h"
 #include "reports/custom_report.h"
-#include "reports/social_report.h"
-#include "run/local_report_tab.h"
+#include "reports/standard_report.h"
+#include "run/custom_report_tab.h"
 #include "support/test_support.h"
 #include "table/sheet_reading.h"
 #include "table/writers.h"
@@ -283,7 +283,7 @@ TEST(CustomReportRun, WholeRunBesideTheStandardReport) {
                       {"egisso_params", "Не выбрано"}};
   input.entries["date"] = "01.09.2024";
   CollectingReporter custom;
-  run::processing_local_report(input, custom);
+  run::processing_custom_report(input, custom);
 
   EXPECT_EQ(custom.texts(MessageKind::Warning),
             (Texts{"Обнаружены ошибки в файлах с данными.\nПроверьте файл Ошибки в файле"}));
@@ -346,7 +346,7 @@ TEST(CustomReportRun, WholeRunBesideTheStandardReport) {
   // A second run into the same folder writes the status summaries into the folder again.
   FixedClockScope later(DateTime::from_parts({2024, 9, 1, 11, 0, 0}));
   CollectingReporter again;
-  run::processing_local_report(input, again);
+  run::processing_custom_report(input, again);
   EXPECT_EQ(again.texts(MessageKind::Info), (Texts{"Данные успешно обработаны"}));
   EXPECT_TRUE(std::filesystem::exists(run.out / "Своды по колонкам Статусов" / to_path("Свод по по полам 11_00_00.xlsx")));
   EXPECT_TRUE(std::filesystem::exists(run.out / "Своды по колонкам Статусов" / to_path("Свод по по полам 10_20_30.xlsx")));
@@ -398,7 +398,7 @@ TEST(LocalReportTab, HandlerChecksInOrder) {
     input.entries["date"] = c.date;
     input.selections = c.selections;
     CollectingReporter reporter;
-    processing_local_report(input, reporter);
+    processing_custom_report(input, reporter);
     EXPECT_EQ(reporter.texts(MessageKind::Error), (std::vector<std::string>{c.message})) << c.date;
   }
 }

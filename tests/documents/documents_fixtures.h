@@ -10,7 +10,7 @@
 
 #include "base/paths.h"
 #include "docx/builder.h"
-#include "documents/generate_docs.h"
+#include "documents/make_documents.h"
 #include "table/table.h"
 #include "table/writers.h"
 

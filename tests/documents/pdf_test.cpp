@@ -5,7 +5,7 @@
 #include "docx/docx_test_helpers.h"
 #include "docx/pdf_converter.h"
 #include "documents/documents_fixtures.h"
-#include "documents/generate_docs.h"
+#include "documents/make_documents.h"
 #include "support/test_support.h"
 
 namespace tarvena::documents {

@@ -8,7 +8,7 @@
 #include "base/clock.h"
 #include "reports/egisso_data.h"
 #include "reports/egisso_files.h"
-#include "reports/social_report.h"
+#include "reports/standard_report.h"
 #include "support/test_support.h"
 #include "table/sheet_reading.h"
 #include "table/writers.h"

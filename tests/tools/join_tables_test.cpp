@@ -242,11 +242,11 @@ TEST_F(JoinTables, HandlerNeedsEverySelection) {
   input.selections["out_folder"] = to_utf8(out());
   input.entries["first_sheet"] = "Список";
   input.entries["second_sheet"] = "Запрос";
-  run::run_handler(run::processing_merging_two_tables, input, reporter_);
+  run::run_handler(run::processing_join_tables, input, reporter_);
   EXPECT_EQ(reporter_.texts(MessageKind::Error), std::vector<std::string>{std::string(join_messages::kMissingSelection)});
   input.selections["second_file"] = to_utf8(second());
   CollectingReporter done;
-  run::run_handler(run::processing_merging_two_tables, input, done);
+  run::run_handler(run::processing_join_tables, input, done);
   EXPECT_EQ(done.texts(MessageKind::Info), std::vector<std::string>{std::string(join_messages::kDone)});
   EXPECT_EQ(testing::file_names(out()).size(), 6u);
 }

@@ -1,0 +1,190 @@
+#include "registers/egisso_reconcile.h"
+
+#include "base/clock.h"
+#include "base/paths.h"
+#include "registers/check_run.h"
+#include "steps/check_workbooks.h"
+#include "steps/check_workbooks_cells.h"
+#include "registers/egisso_prepare.h"
+#include "registers/reconciliation_sheet.h"
+#include "table/folder_scan.h"
+#include "table/sheet_reading.h"
+#include "table/writers.h"
+
+namespace tarvena::registers {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::string_view kXlsx = ".xlsx";
+// Widths of the duplicate and manual-check sheets: A, K, M, N, P, Q, R.
+constexpr std::pair<std::uint32_t, double> kBlockWidths[] = {{0, 10},  {10, 20}, {12, 10}, {13, 10},
+                                                             {15, 37}, {16, 37}, {17, 15}};
+
+// The problems of the whole run: files and sheets not processed, period and SNILS errors.
+struct RunErrors {
+  CriticalErrors critical;
+  Table periods{{std::string(kSummaryFileColumn), std::string(kSheetColumn), std::string(kErrorRowNumber),
+                 std::string(kPeriodTo)}};
+  Table snils{{std::string(kSummaryFileColumn), std::string(kSheetColumn), std::string(kErrorRowNumber),
+               std::string(kSnilsColumn)}};
+};
+
+void add_error_rows(Table& errors, const ReconciledSheet& sheet, std::string_view column, const std::vector<std::size_t>& rows,
+                    const std::string& file, const std::string& sheet_name) {
+  for (const std::size_t r : rows) {
+    errors.append_row({Cell(file), Cell(sheet_name), sheet.processed.at(r, kSourceRowColumn), sheet.processed.at(r, column)});
+  }
+}
+
+// The five workbooks of one source workbook, built sheet by sheet.
+class FileResults {
+ public:
+  FileResults() {
+    for (auto* workbook : {&duplicates_, &manual_, &snils_}) workbook->remove_sheet(xlsx::kDefaultSheetName);
+  }
+
+  bool empty() const { return by_period_.empty(); }
+
+  void add(const std::string& sheet_name, const ReconciledSheet& sheet) {
+    write_block_sheet(duplicates_.add_sheet(sheet_name, xlsx::SheetMode::Streaming), sheet.duplicates);
+    write_block_sheet(manual_.add_sheet(sheet_name, xlsx::SheetMode::Streaming), sheet.manual);
+    fill_sheet(snils_.add_sheet(sheet_name, xlsx::SheetMode::Streaming), sheet.processed, false);
+    by_period_.set(sheet_name, sheet.by_period);
+    by_snils_.set(sheet_name, sheet.by_snils);
+  }
+
+  void save(const fs::path& output, const std::string& name, std::string_view stamp) {
+    const std::string tail = std::string(" ").append(stamp).append(kXlsx);
+    duplicates_.save(output / to_path("Дубли " + name + tail));
+    manual_.save(output / to_path("Ручная проверка " + name + tail));
+    snils_.save(output / to_path("СНИЛС " + name + tail));
+    const std::string summary_tail = std::string("_").append(stamp).append(kXlsx);
+    export_plain(by_period_, output / to_path("Свод Период С " + name + summary_tail));
+    export_plain(by_snils_, output / to_path("Свод СНИЛС " + name + summary_tail));
+  }
+
+ private:
+  // The header and the rows (an empty row left blank), with the sheet's fixed widths.
+  static void write_block_sheet(xlsx::Worksheet& sheet, const Table& block) {
+    for (const auto& [column, width] : kBlockWidths) sheet.set_column_width(column, width);
+    for (std::size_t c = 0; c < block.column_count(); ++c) {
+      sheet.write_text(0, static_cast<std::uint32_t>(c), block.column_name(c));
+    }
+    for (std::size_t r = 0; r < block.row_count(); ++r) {
+      for (std::size_t c = 0; c < block.column_count(); ++c) {
+        write_value(sheet, static_cast<std::uint32_t>(r + 1), static_cast<std::uint32_t>(c), block.at(r, c));
+      }
+    }
+  }
+
+  xlsx::Workbook duplicates_;
+  xlsx::Workbook manual_;
+  xlsx::Workbook snils_;
+  SheetMap by_period_;
+  SheetMap by_snils_;
+};
+
+std::string join(const std::vector<std::string>& names) {
+  std::string out;
+  for (const auto& name : names) out += (out.empty() ? "" : ";") + name;
+  return out;
+}
+
+// One sheet: the column test, the emptiness test, then the reconciliation. Nothing when the
+// sheet is not processed (the reason goes to the critical errors).
+std::optional<ReconciledSheet> reconcile_one_sheet(const WorkbookFile& workbook, const std::string& sheet_name,
+                                                   const std::string& name, RunErrors& errors) {
+  ReadOptions options;
+  options.sheet = sheet_name;
+  options.mode = ReadMode::Typed;
+  Table sheet;
+  try {
+    sheet = workbook.read(options);
+  } catch (const std::exception&) {
+    errors.critical.add(name + " Лист " + sheet_name, kFileDamaged);
+    return std::nullopt;
+  }
+  std::vector<std::string> missing;
+  for (const auto& column : reconciliation_columns()) {
+    if (!sheet.has_column(column)) missing.push_back(column);
+  }
+  if (!missing.empty()) {
+    errors.critical.add(name, "В файле на листе " + sheet_name + " " + std::string(kSheetColumnsMissing), join(missing));
+    return std::nullopt;
+  }
+  sheet = sheet.select(reconciliation_columns());
+  if (sheet.empty()) {
+    errors.critical.add(name + " Лист " + sheet_name, kSheetEmpty);
+    return std::nullopt;
+  }
+  ReconciledSheet result = reconcile_sheet(std::move(sheet));
+  add_error_rows(errors.periods, result, kPeriodTo, result.period_errors, name, sheet_name);
+  add_error_rows(errors.snils, result, kSnilsColumn, result.snils_errors, name, sheet_name);
+  for (const BadAmount& bad : result.bad_amounts) {
+    errors.critical.add(name + " Лист " + sheet_name, "В строке " + std::to_string(bad.source_row) + " " +
+                                                          std::string(kAmountNotNumber), bad.value);
+  }
+  return result;
+}
+
+void reconcile_file(const fs::path& file, const fs::path& output, std::string_view stamp, UniqueFileNames& names,
+                    RunErrors& errors, Reporter& reporter) {
+  const std::string name = workbook_display_name(to_utf8(file.filename()));
+  reporter.progress("Обработка файла " + name);
+  std::optional<WorkbookFile> workbook;
+  try {
+    workbook.emplace(file);
+  } catch (const std::exception&) {
+    errors.critical.add(name, kFileDamaged);
+    return;
+  }
+  FileResults results;
+  for (const std::string& sheet_name : workbook->sheet_names()) {
+    const auto sheet = reconcile_one_sheet(*workbook, sheet_name, name, errors);
+    if (sheet) results.add(sheet_name, *sheet);
+  }
+  if (results.empty()) {
+    errors.critical.add(name, kNoSheetProcessed);
+    return;
+  }
+  // The longest file name is "Ручная проверка {name} {stamp}.xlsx".
+  const std::size_t budget = 255 - std::string("Ручная проверка ").size() - 1 - stamp.size() - kXlsx.size();
+  results.save(output, names.claim(safe_file_name(name), "", budget), stamp);
+}
+
+void write_run_errors(const RunErrors& errors, const fs::path& output, std::string_view stamp) {
+  SheetMap sheets;
+  sheets.set(std::string(kStructureSheet), errors.critical.table());
+  sheets.set(std::string(kPeriodSheet), errors.periods);
+  sheets.set(std::string(kSnilsSheet), errors.snils);
+  xlsx::Workbook workbook = write_df_to_excel_cheking_egisso(sheets);
+  del_sheet(workbook, {"Sheet", "Sheet1", "Для подсчета"});
+  workbook.save(output / to_path("Критические ошибки " + std::string(stamp) + std::string(kXlsx)));
+}
+
+}  // namespace
+
+void final_checking_files_egisso(const fs::path& source, const fs::path& output, Reporter& reporter) {
+  try {
+    std::vector<fs::path> candidates;
+    for (const fs::path& file : list_files_recursive(source)) {
+      if (is_workbook_file_name(to_utf8(file.filename()))) candidates.push_back(file);
+    }
+    if (candidates.empty()) {
+      reporter.error(kEgissoNoFiles);
+      return;
+    }
+    const std::string stamp = current_time();
+    fs::create_directories(output);
+    RunErrors errors;
+    UniqueFileNames names;
+    for (const fs::path& file : candidates) reconcile_file(file, output, stamp, names, errors, reporter);
+    write_run_errors(errors, output, stamp);
+    reporter.info(kRunDone);
+  } catch (...) {
+    report_check_failure(reporter);
+  }
+}
+
+}  // namespace tarvena::registers
