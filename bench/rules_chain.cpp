@@ -1,8 +1,8 @@
 // The cell rules as a register check chains them, over 100 000 rows × 40 columns: trim and
 // semicolons on every cell, the name rule, SNILS and a date reader with its formatter on
 // their columns, then the mixed-alphabet rule on every cell. Prints cells per second.
-#include <ctime>
 #include <cstdio>
+#include <ctime>
 #include <random>
 #include <string>
 #include <vector>

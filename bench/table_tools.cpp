@@ -21,9 +21,9 @@
 
 #include "base/paths.h"
 #include "base/reporter.h"
+#include "tools/diff_tables.h"
 #include "tools/join_tables.h"
 #include "tools/split_table.h"
-#include "tools/diff_tables.h"
 #include "xlsx/workbook.h"
 
 namespace {

@@ -8,17 +8,16 @@
 #include "base/errors.h"
 #include "base/log.h"
 #include "base/paths.h"
-#include "docx/pdf_converter.h"
 #include "documents/arrangements.h"
 #include "documents/doc_run.h"
 #include "documents/errors.h"
 #include "documents/prepare.h"
+#include "docx/pdf_converter.h"
 #include "table/sheet_reading.h"
 
 namespace tarvena::documents {
 namespace {
 
-constexpr std::string_view kModule = "tarvena_generate_docs";
 
 // The arrangement the check boxes choose; the single-value option with combining stops the
 // run before anything is written.
@@ -43,30 +42,14 @@ void make_documents(DocRun& run, Table table) {
   }
 }
 
-void report_system_failure(const std::error_code& code, const std::exception& failure, Reporter& reporter) {
-  switch (code.value()) {
-    case EACCES:
-    case EPERM:
-    case EBUSY:
-    case ETXTBSY:
-    case EROFS:
-      reporter.error(messages::kLocked);
-      log::failure(kModule, failure);
-      return;
-    case ENOENT:
-    case ENOTDIR: reporter.error(messages::kPathNotFound); return;
-    default: reporter.error(messages::kLongPath);
-  }
-}
-
 // The template message, followed by what makes the file unusable as a template.
 std::string unusable_template_text(const std::string& template_path, std::string_view reason) {
   return fmt::format("{}\n\nФайл шаблона «{}» не подходит: {}", messages::kTemplate,
                      to_utf8(to_path(template_path).filename()), reason);
 }
 
-// Turns the failure being handled into its one message (and the failure record where
-// the message refers to the log).
+// Turns the failure being handled into its one message when it is one of the run's error
+// kinds; a failure of the files goes on to the caller.
 void report_failure(const GenerateDocsParams& params, Reporter& reporter) {
   try {
     throw;
@@ -87,23 +70,6 @@ void report_failure(const GenerateDocsParams& params, Reporter& reporter) {
   } catch (const docx::DamagedDocument& failure) {
     // No Word document, damaged, or past the limits (hostile or absurdly large).
     reporter.error(unusable_template_text(params.name_file_template_doc, failure.what()));
-  } catch (const SaveLocked& failure) {
-    reporter.error(messages::kLocked);
-    log::failure(kModule, failure);
-  } catch (const FileNotFound&) {
-    reporter.error(messages::kPathNotFound);
-  } catch (const SavePathError&) {
-    reporter.error(messages::kPathNotFound);
-  } catch (const FileError&) {
-    reporter.error(messages::kLongPath);
-  } catch (const std::filesystem::filesystem_error& failure) {
-    report_system_failure(failure.code(), failure, reporter);
-  } catch (const std::exception& failure) {
-    reporter.error(messages::kGeneral);
-    log::failure(kModule, failure);
-  } catch (...) {
-    reporter.error(messages::kGeneral);
-    log::current_failure(kModule);
   }
 }
 

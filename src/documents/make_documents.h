@@ -27,7 +27,11 @@ struct GenerateDocsParams {
   docx::TemplateLimits template_limits;
 };
 
-// The whole run: every outcome ends in one message through `reporter`.
+// The module of the tab's failure records.
+inline constexpr std::string_view kMakeDocumentsModule = "tarvena_generate_docs";
+
+// The whole run: every outcome ends in one message through `reporter`, but for a failure of
+// its files, which goes on to the caller.
 void generate_docs_from_template(const GenerateDocsParams& params, Reporter& reporter);
 
 // Messages of the run.

@@ -2,9 +2,9 @@
 
 #include "base/paths.h"
 #include "registers/check_run.h"
-#include "steps/check_workbooks.h"
 #include "registers/egisso_columns.h"
 #include "registers/lmsz_register.h"
+#include "steps/check_workbooks.h"
 #include "table/folder_scan.h"
 #include "table/writers.h"
 
@@ -22,21 +22,12 @@ const std::vector<std::string>& duplicate_columns() {
 
 void write_egisso_summaries(const LmszRegister& lmsz, Table& summary, const fs::path& output, std::string_view stamp) {
   insert_lmsz_names(summary, lmsz);
-  {
-    // The summary is lent to the writer's sheet map rather than copied: it is the run's
-    // largest table.
-    SheetMap general;
-    general.set("Общий свод", std::move(summary));
-    xlsx::Workbook workbook = check_workbooks::write_df_error_egisso_to_excel(general);
-    summary = std::move(*general.find("Общий свод"));
-    del_sheet(workbook, {"Sheet", "Sheet1", "Для подсчета"});
-    workbook.save(output / to_path("Общий свод " + std::string(stamp) + ".xlsx"));
-  }
+  write_general_summary(summary, output, stamp);
 
   {
     const Table counts = egisso_count_table(summary);
-    check_workbooks::write_duplicates_workbook(counts.select(duplicate_columns()), duplicate_columns(), check_workbooks::column_sheet_names(), output,
-                              stamp);
+    check_workbooks::write_duplicates_workbook(counts.select(duplicate_columns()), duplicate_columns(),
+                                               check_workbooks::column_sheet_names(), output, stamp);
     check_workbooks::write_counts_workbook(counts, check_workbooks::column_sheet_names(), output, stamp);
   }
   check_workbooks::write_mixing_workbook(summary, output, stamp);
@@ -98,8 +89,6 @@ void fix_files_egisso(const fs::path& source, const fs::path& output, const fs::
     run_file_check(check, source, output, reporter);
   } catch (const BadLmszRegister& e) {
     reporter.error(e.what());
-  } catch (...) {
-    report_check_failure(reporter);
   }
 }
 

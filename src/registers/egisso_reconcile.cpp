@@ -1,12 +1,14 @@
 #include "registers/egisso_reconcile.h"
 
+#include <fmt/format.h>
+
 #include "base/clock.h"
 #include "base/paths.h"
 #include "registers/check_run.h"
-#include "steps/check_workbooks.h"
-#include "steps/check_workbooks_cells.h"
 #include "registers/egisso_prepare.h"
 #include "registers/reconciliation_sheet.h"
+#include "steps/check_workbooks.h"
+#include "steps/check_workbooks_cells.h"
 #include "table/folder_scan.h"
 #include "table/sheet_reading.h"
 #include "table/writers.h"
@@ -73,7 +75,8 @@ class FileResults {
     }
     for (std::size_t r = 0; r < block.row_count(); ++r) {
       for (std::size_t c = 0; c < block.column_count(); ++c) {
-        write_value(sheet, static_cast<std::uint32_t>(r + 1), static_cast<std::uint32_t>(c), block.at(r, c));
+        check_workbooks::write_value(sheet, static_cast<std::uint32_t>(r + 1), static_cast<std::uint32_t>(c),
+                                     block.at(r, c));
       }
     }
   }
@@ -84,12 +87,6 @@ class FileResults {
   SheetMap by_period_;
   SheetMap by_snils_;
 };
-
-std::string join(const std::vector<std::string>& names) {
-  std::string out;
-  for (const auto& name : names) out += (out.empty() ? "" : ";") + name;
-  return out;
-}
 
 // One sheet: the column test, the emptiness test, then the reconciliation. Nothing when the
 // sheet is not processed (the reason goes to the critical errors).
@@ -110,7 +107,8 @@ std::optional<ReconciledSheet> reconcile_one_sheet(const WorkbookFile& workbook,
     if (!sheet.has_column(column)) missing.push_back(column);
   }
   if (!missing.empty()) {
-    errors.critical.add(name, "В файле на листе " + sheet_name + " " + std::string(kSheetColumnsMissing), join(missing));
+    errors.critical.add(name, "В файле на листе " + sheet_name + " " + std::string(kSheetColumnsMissing),
+                        fmt::format("{}", fmt::join(missing, ";")));
     return std::nullopt;
   }
   sheet = sheet.select(reconciliation_columns());
@@ -158,7 +156,7 @@ void write_run_errors(const RunErrors& errors, const fs::path& output, std::stri
   sheets.set(std::string(kStructureSheet), errors.critical.table());
   sheets.set(std::string(kPeriodSheet), errors.periods);
   sheets.set(std::string(kSnilsSheet), errors.snils);
-  xlsx::Workbook workbook = write_df_to_excel_cheking_egisso(sheets);
+  xlsx::Workbook workbook = check_workbooks::write_df_to_excel_checking_egisso(sheets);
   del_sheet(workbook, {"Sheet", "Sheet1", "Для подсчета"});
   workbook.save(output / to_path("Критические ошибки " + std::string(stamp) + std::string(kXlsx)));
 }
@@ -166,25 +164,21 @@ void write_run_errors(const RunErrors& errors, const fs::path& output, std::stri
 }  // namespace
 
 void final_checking_files_egisso(const fs::path& source, const fs::path& output, Reporter& reporter) {
-  try {
-    std::vector<fs::path> candidates;
-    for (const fs::path& file : list_files_recursive(source)) {
-      if (is_workbook_file_name(to_utf8(file.filename()))) candidates.push_back(file);
-    }
-    if (candidates.empty()) {
-      reporter.error(kEgissoNoFiles);
-      return;
-    }
-    const std::string stamp = current_time();
-    fs::create_directories(output);
-    RunErrors errors;
-    UniqueFileNames names;
-    for (const fs::path& file : candidates) reconcile_file(file, output, stamp, names, errors, reporter);
-    write_run_errors(errors, output, stamp);
-    reporter.info(kRunDone);
-  } catch (...) {
-    report_check_failure(reporter);
+  std::vector<fs::path> candidates;
+  for (const fs::path& file : list_files_recursive(source)) {
+    if (is_workbook_file_name(to_utf8(file.filename()))) candidates.push_back(file);
   }
+  if (candidates.empty()) {
+    reporter.error(kEgissoNoFiles);
+    return;
+  }
+  const std::string stamp = current_time();
+  fs::create_directories(output);
+  RunErrors errors;
+  UniqueFileNames names;
+  for (const fs::path& file : candidates) reconcile_file(file, output, stamp, names, errors, reporter);
+  write_run_errors(errors, output, stamp);
+  reporter.info(kRunDone);
 }
 
 }  // namespace tarvena::registers

@@ -4,8 +4,8 @@
 
 #include "base/paths.h"
 #include "registers/check_run.h"
-#include "steps/check_workbooks.h"
 #include "registers/girvu_columns.h"
+#include "steps/check_workbooks.h"
 #include "table/folder_scan.h"
 #include "table/writers.h"
 
@@ -20,15 +20,7 @@ bool ends_with_xlsx(const fs::path& file) { return to_utf8(file.filename()).ends
 check_workbooks::SheetNamer girvu_sheet_names() { return check_workbooks::given_sheet_names(girvu_short_names()); }
 
 void write_girvu_summaries(Table& summary, const fs::path& output, std::string_view stamp) {
-  {
-    // Lent to the writer rather than copied: the summary is the run's largest table.
-    SheetMap general;
-    general.set("Общий свод", std::move(summary));
-    xlsx::Workbook workbook = check_workbooks::write_df_error_egisso_to_excel(general);
-    summary = std::move(*general.find("Общий свод"));
-    del_sheet(workbook, {"Sheet", "Sheet1", "Для подсчета"});
-    workbook.save(output / to_path("Общий свод " + std::string(stamp) + ".xlsx"));
-  }
+  write_general_summary(summary, output, stamp);
   insert_girvu_composites(summary);
 
   std::vector<std::string> tested = summary.column_names();
@@ -51,21 +43,17 @@ void insert_girvu_composites(Table& summary) {
 }
 
 void fix_files_girvu(const fs::path& source, const fs::path& output, Reporter& reporter) {
-  try {
-    FileCheck check;
-    check.columns = girvu_check_columns();
-    check.is_candidate = is_workbook_file_name;
-    check.enough_files = [](const std::vector<fs::path>& candidates) {
-      return std::any_of(candidates.begin(), candidates.end(), ends_with_xlsx);
-    };
-    check.no_files_text = std::string(kGirvuNoFiles);
-    check.rename_header = rename_girvu_alias;
-    check.error_sheet_names = girvu_sheet_names();
-    check.write_summaries = write_girvu_summaries;
-    run_file_check(check, source, output, reporter);
-  } catch (...) {
-    report_check_failure(reporter);
-  }
+  FileCheck check;
+  check.columns = girvu_check_columns();
+  check.is_candidate = is_workbook_file_name;
+  check.enough_files = [](const std::vector<fs::path>& candidates) {
+    return std::any_of(candidates.begin(), candidates.end(), ends_with_xlsx);
+  };
+  check.no_files_text = std::string(kGirvuNoFiles);
+  check.rename_header = rename_girvu_alias;
+  check.error_sheet_names = girvu_sheet_names();
+  check.write_summaries = write_girvu_summaries;
+  run_file_check(check, source, output, reporter);
 }
 
 }  // namespace tarvena::registers

@@ -7,11 +7,11 @@
 #include <memory>
 #include <unordered_map>
 
-#include "steps/check_workbooks.h"
 #include "rules/cells/error_text.h"
 #include "rules/cells/fill.h"
 #include "rules/cells/snils.h"
 #include "rules/cells/whitespace.h"
+#include "steps/check_workbooks.h"
 
 namespace tarvena::registers {
 namespace {
@@ -289,7 +289,8 @@ ReconciledSheet reconcile_sheet(Table sheet) {
   for (std::size_t r = 0; r < sheet.row_count(); ++r) different.push_back(compare_snils(snils[r], reason[r]));
   std::vector<Cell> numbers;
   numbers.reserve(sheet.row_count());
-  for (std::size_t r = 0; r < sheet.row_count(); ++r) numbers.push_back(Cell::of_int(check_workbooks::source_row_number(sheet, r)));
+  for (std::size_t r = 0; r < sheet.row_count(); ++r)
+    numbers.push_back(Cell::of_int(check_workbooks::source_row_number(sheet, r)));
   sheet.append_column(std::string(kDifferentSnils), std::move(different));
   sheet.insert_column(0, std::string(kSourceRowColumn), std::move(numbers));
   out.processed = std::move(sheet);

@@ -23,16 +23,11 @@ namespace tarvena {
 // ---------------------------------------------------------------------------------------
 namespace {
 
-constexpr std::string_view kModule = "expired_doc";
 constexpr std::string_view kEndDateMarker = "Дата_окончания";
 constexpr std::string_view kEndDatePrefix = "Дата_окончания_";
 constexpr std::size_t kSheetNameLength = 30;
 constexpr std::int64_t kWindowDays = 31;
 
-// This tab's own path message (its wording differs from the report runs').
-constexpr std::string_view kPathProblem =
-    "Перенесите файлы, конечную папку с которой вы работете в корень диска. Проблема может быть\n в слишком "
-    "длинном пути к обрабатываемым файлам или конечной папке.";
 constexpr std::string_view kNotAWorkbook =
     "Не удалось открыть выбранный файл как книгу Excel.\nПересохраните его в формате xlsx с помощью Excel";
 
@@ -180,17 +175,8 @@ void check_expired_docs(const std::filesystem::path& input, const std::filesyste
     workbook.save(output_folder / to_path("Истекающие документы " + current_time() + ".xlsx"));
     reporter.info("Данные успешно обработаны");
   } catch (const NotAWorkbook& e) {
-    log::failure(kModule, e);
+    log::failure(kExpiringDocumentsModule, e);
     reporter.error(kNotAWorkbook);
-  } catch (const SaveLocked&) {
-    reporter.error(report_messages::kCloseFiles);
-  } catch (const std::exception& e) {
-    if (is_path_problem(e)) {
-      reporter.error(kPathProblem);
-      return;
-    }
-    log::failure(kModule, e);
-    reporter.error(report_messages::kGeneralFailure);
   }
 }
 

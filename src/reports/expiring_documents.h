@@ -15,6 +15,12 @@
 
 namespace tarvena {
 
+// The module of the tab's failure records.
+inline constexpr std::string_view kExpiringDocumentsModule = "expired_doc";
+// This tab's own path message (its wording differs from the report runs').
+inline constexpr std::string_view kExpiringDocumentsPathProblem =
+    "Перенесите файлы, конечную папку с которой вы работете в корень диска. Проблема может быть\n в слишком "
+    "длинном пути к обрабатываемым файлам или конечной папке.";
 inline constexpr std::string_view kDaysLeftColumn = "Осталось дней";
 inline constexpr std::string_view kNoExpiringDocuments = "В ближайший месяц не найдено истекающих документов";
 

@@ -22,7 +22,6 @@ namespace tarvena {
 // ---------------------------------------------------------------------------------------
 namespace {
 
-constexpr std::string_view kModule = "tarvena_create_union_table";
 constexpr std::string_view kDropDownSheet = "Данные для выпадающих списков";
 constexpr std::size_t kMaxSheetNameLength = 31;
 
@@ -69,7 +68,7 @@ void merge_workbook(const std::filesystem::path& path, const std::string& file, 
     headers.emplace(path);
     source.emplace(path);
   } catch (const std::exception& e) {
-    log::failure(kModule, e);
+    log::failure(kMergeGroupsModule, e);
     run.errors.add(file, "", "", merge_messages::kNotOpened);
     return;
   }
@@ -87,11 +86,11 @@ void merge_workbook(const std::filesystem::path& path, const std::string& file, 
           run.editor->free_sheet_name(merged_sheet_name(sheet, run.used.count(sheet) > 0, listing_index));
       run.editor->append_sheet_copy(*source, k, name);
     } catch (const NotAWorkbook& e) {
-      log::failure(kModule, e);
+      log::failure(kMergeGroupsModule, e);
       run.errors.add(file, sheet, "", merge_messages::kNotOpened);
       continue;
     } catch (const SheetNotFound& e) {
-      log::failure(kModule, e);
+      log::failure(kMergeGroupsModule, e);
       run.errors.add(file, sheet, "", merge_messages::kNotOpened);
       continue;
     }
@@ -136,7 +135,7 @@ void merge_table(const std::filesystem::path& template_path, const std::filesyst
       run.template_columns = header_of(workbook, workbook.sheet_names().front());
       editor.emplace(template_path);
     } catch (const std::exception& e) {
-      log::failure(kModule, e);
+      log::failure(kMergeGroupsModule, e);
       throw BadEtalonFile(e.what());
     }
     run.editor = &*editor;
@@ -177,15 +176,6 @@ void merge_table(const std::filesystem::path& template_path, const std::filesyst
     reporter.info("Данные успешно обработаны");
   } catch (const BadEtalonFile&) {
     reporter.error(report_messages::kBadTemplate);
-  } catch (const SaveLocked&) {
-    reporter.error(merge_messages::kCloseFiles);
-  } catch (const std::exception& e) {
-    if (is_path_problem(e)) {
-      reporter.error(merge_messages::kPathProblem);
-      return;
-    }
-    log::failure(kModule, e);
-    reporter.error(report_messages::kGeneralFailure);
   }
 }
 

@@ -12,6 +12,9 @@
 
 namespace tarvena {
 
+// The module of the tab's failure records.
+inline constexpr std::string_view kMergeGroupsModule = "tarvena_create_union_table";
+
 namespace merge_messages {
 inline constexpr std::string_view kPathProblem =
     "Перенесите файлы, конечную папку с которой вы работете в корень диска. Проблема может быть\n в слишком "

@@ -4,6 +4,8 @@
 #include <new>
 #include <set>
 
+#include <fmt/format.h>
+
 #include "base/clock.h"
 #include "base/errors.h"
 #include "base/log.h"
@@ -15,8 +17,8 @@
 #include "reports/report_zolk.h"
 #include "reports/slices.h"
 #include "reports/summaries.h"
-#include "steps/age_step.h"
 #include "rules/names/fio.h"
+#include "steps/age_step.h"
 #include "table/folder_scan.h"
 #include "table/operations.h"
 #include "table/sheet_reading.h"
@@ -28,14 +30,7 @@ namespace {
 constexpr std::string_view kDropDownSheet = "Данные для выпадающих списков";
 constexpr std::string_view kNotProcessed = "Не удалось обработать файл.";
 
-std::string join(const std::vector<std::string>& parts, std::string_view separator = ";") {
-  std::string out;
-  for (std::size_t i = 0; i < parts.size(); ++i) {
-    if (i) out += separator;
-    out += parts[i];
-  }
-  return out;
-}
+std::string join(const std::vector<std::string>& parts) { return fmt::format("{}", fmt::join(parts, ";")); }
 
 bool contains_name(const std::vector<std::string>& names, std::string_view name) {
   return std::find(names.begin(), names.end(), name) != names.end();
@@ -331,7 +326,8 @@ void write_indicator_report(const Table& table, const std::filesystem::path& out
 }
 
 void run_student_report(const ReportRunOptions& run, const std::filesystem::path& template_path,
-                        const std::filesystem::path& data_folder, std::string_view egisso_params_path,
+                        const std::filesystem::path& data_folder,
+                        const std::optional<std::filesystem::path>& egisso_params,
                         const std::filesystem::path& output_folder, int counting_option, DateTime reference_date,
                         Reporter& reporter) {
   const auto& required = run.required_columns;
@@ -361,7 +357,7 @@ void run_student_report(const ReportRunOptions& run, const std::filesystem::path
   write_counting_summaries(table, output_folder, stamp);
   if (run.report_step) run.report_step(table, output_folder, stamp);
   const ErrorTable egisso_problems =
-      egisso::create_egisso_files(table, egisso_params_path, output_folder, stamp, reporter);
+      egisso::create_egisso_files(table, egisso_params, output_folder, stamp, reporter);
 
   {
     collected.errors.table() = stack({collected.errors.table(), egisso_problems.table()});
@@ -395,12 +391,13 @@ void run_student_report(const ReportRunOptions& run, const std::filesystem::path
 }
 
 void create_social_report(const std::filesystem::path& template_path, const std::filesystem::path& data_folder,
-                          std::string_view egisso_params_path, const std::filesystem::path& output_folder,
-                          int counting_option, DateTime reference_date, Reporter& reporter) {
+                          const std::optional<std::filesystem::path>& egisso_params,
+                          const std::filesystem::path& output_folder, int counting_option, DateTime reference_date,
+                          Reporter& reporter) {
   set_rus_locale();
   try {
     const ReportRunOptions standard;
-    run_student_report(standard, template_path, data_folder, egisso_params_path, output_folder, counting_option,
+    run_student_report(standard, template_path, data_folder, egisso_params, output_folder, counting_option,
                        reference_date, reporter);
   } catch (...) {
     report_messages::report_run_failure(reporter, report_messages::kStandardRun);

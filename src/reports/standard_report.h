@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -81,13 +82,16 @@ struct ReportRunOptions {
 // file in its order. Throws the error kinds (BadEtalonFile, NotColumn, NotGoodSheet, …) for
 // the caller to word; shows the closing warning and information itself.
 void run_student_report(const ReportRunOptions& run, const std::filesystem::path& template_path,
-                        const std::filesystem::path& data_folder, std::string_view egisso_params_path,
+                        const std::filesystem::path& data_folder,
+                        const std::optional<std::filesystem::path>& egisso_params,
                         const std::filesystem::path& output_folder, int counting_option, DateTime reference_date,
                         Reporter& reporter);
 
-// The whole run; every result is a file in `output_folder` or a message.
+// The whole run; every result is a file in `output_folder` or a message; a failure of its
+// files goes on to the caller.
 void create_social_report(const std::filesystem::path& template_path, const std::filesystem::path& data_folder,
-                          std::string_view egisso_params_path, const std::filesystem::path& output_folder,
-                          int counting_option, DateTime reference_date, Reporter& reporter);
+                          const std::optional<std::filesystem::path>& egisso_params,
+                          const std::filesystem::path& output_folder, int counting_option, DateTime reference_date,
+                          Reporter& reporter);
 
 }  // namespace tarvena

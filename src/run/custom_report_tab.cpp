@@ -3,9 +3,15 @@
 #include "base/paths.h"
 #include "reports/custom_report.h"
 #include "run/conventions.h"
+#include "run/failures.h"
 #include "run/standard_report_tab.h"
 
 namespace tarvena::run {
+
+const TabFailures kCustomReportFailures{kCustomRun.module,
+                                        {report_messages::kCloseFiles, false},
+                                        {kCustomRun.path_problem, false},
+                                        {report_messages::kGeneralFailure, true}};
 
 void processing_custom_report(const TabInput& input, Reporter& reporter) {
   const auto reference = read_report_date(input.entry("date"), reporter);
@@ -15,19 +21,13 @@ void processing_custom_report(const TabInput& input, Reporter& reporter) {
                           reporter)) {
     return;
   }
-  try {
-    ensure_different_folders(input, "data_folder", "out_folder");
-  } catch (const SameFolder&) {
-    reporter.error(kSameFolderText);
-    return;
-  }
+  if (!require_different_folders(input, "data_folder", "out_folder", reporter)) return;
   const int option = input.radio("option", 0);
-  // A cancelled EGISSO dialog leaves an empty path: no EGISSO files, as with none chosen.
-  const std::string* egisso = input.selection("egisso_params");
-  const std::string egisso_path = egisso && !egisso->empty() ? *egisso : std::string("Не выбрано");
-  create_local_report(to_path(*input.selection("template")), to_path(*input.selection("data_folder")),
-                      to_path(*input.selection("out_folder")), to_path(*input.selection("params")), egisso_path,
-                      option, *reference, reporter);
+  run_operation(kCustomReportFailures, reporter, [&] {
+    create_local_report(*input.chosen_path("template"), *input.chosen_path("data_folder"),
+                        *input.chosen_path("out_folder"), *input.chosen_path("params"),
+                        input.chosen_path("egisso_params"), option, *reference, reporter);
+  });
 }
 
 }  // namespace tarvena::run

@@ -2,8 +2,15 @@
 
 #include "documents/make_documents.h"
 #include "run/conventions.h"
+#include "run/failures.h"
 
 namespace tarvena::run {
+
+const TabFailures kMakeDocumentsFailures{documents::kMakeDocumentsModule,
+                                         {documents::messages::kLocked, true},
+                                         {documents::messages::kPathNotFound, false},
+                                         {documents::messages::kGeneral, true},
+                                         {documents::messages::kLongPath, false}};
 
 void processing_make_documents(const TabInput& input, Reporter& reporter) {
   if (!require_selections(input, {"name_file_template_doc", "name_file_data_doc", "path_to_end_folder_doc"},
@@ -23,7 +30,7 @@ void processing_make_documents(const TabInput& input, Reporter& reporter) {
   params.mode_structure_folder = input.check("mode_structure_folder");
   params.number_structure_folder = input.entry("number_structure_folder");
   params.mode_full = input.check("mode_full");
-  documents::generate_docs_from_template(params, reporter);
+  run_operation(kMakeDocumentsFailures, reporter, [&] { documents::generate_docs_from_template(params, reporter); });
 }
 
 }  // namespace tarvena::run

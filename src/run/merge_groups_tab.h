@@ -2,9 +2,13 @@
 #pragma once
 
 #include "base/reporter.h"
+#include "run/failures.h"
 #include "run/tab_input.h"
 
 namespace tarvena::run {
+
+// How the tab answers a failure of its files.
+extern const TabFailures kMergeGroupsFailures;
 
 inline constexpr std::string_view kMergeMissingText = "Выберите файл с параметрами,файл с данными, конечную папку";
 

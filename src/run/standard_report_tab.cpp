@@ -2,26 +2,29 @@
 
 #include "base/paths.h"
 #include "reports/standard_report.h"
+#include "reports/report_messages.h"
 #include "run/conventions.h"
+#include "run/failures.h"
 
 namespace tarvena::run {
+
+const TabFailures kStandardReportFailures{report_messages::kStandardRun.module,
+                                          {report_messages::kCloseFiles, false},
+                                          {report_messages::kStandardRun.path_problem, false},
+                                          {report_messages::kGeneralFailure, true}};
 
 void processing_standard_report(const TabInput& input, Reporter& reporter) {
   const auto reference = read_report_date(input.entry("date"), reporter);
   if (!reference) return;
   if (!require_selections(input, {"data_folder", "out_folder"}, kSocialReportMissingText, reporter)) return;
-  try {
-    ensure_different_folders(input, "data_folder", "out_folder");
-  } catch (const SameFolder&) {
-    reporter.error(kSameFolderText);
-    return;
-  }
+  if (!require_different_folders(input, "data_folder", "out_folder", reporter)) return;
   const int option = input.radio("option", 0);
   if (!require_selections(input, {"template"}, kSocialReportMissingText, reporter)) return;
-  const std::string* egisso = input.selection("egisso_params");
-  create_social_report(to_path(*input.selection("template")), to_path(*input.selection("data_folder")),
-                       egisso ? *egisso : std::string("Не выбрано"), to_path(*input.selection("out_folder")), option,
-                       *reference, reporter);
+  run_operation(kStandardReportFailures, reporter, [&] {
+    create_social_report(*input.chosen_path("template"), *input.chosen_path("data_folder"),
+                         input.chosen_path("egisso_params"), *input.chosen_path("out_folder"), option, *reference,
+                         reporter);
+  });
 }
 
 }  // namespace tarvena::run

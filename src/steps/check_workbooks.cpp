@@ -6,9 +6,9 @@
 
 #include "base/errors.h"
 #include "base/paths.h"
+#include "rules/cells/error_text.h"
 #include "steps/check_workbooks_cells.h"
 #include "steps/value_groups.h"
-#include "rules/cells/error_text.h"
 #include "table/sheet_names.h"
 #include "table/writers.h"
 
@@ -112,7 +112,7 @@ std::int64_t source_row_number(const Table& table, std::size_t row) {
   return (label.is_int() ? label.as_int() : static_cast<std::int64_t>(row)) + 2;
 }
 
-xlsx::Workbook write_df_to_excel_cheking_egisso(const SheetMap& sheets, bool write_labels) {
+xlsx::Workbook write_df_to_excel_checking_egisso(const SheetMap& sheets, bool write_labels) {
   check_quantity(sheets);
   xlsx::Workbook workbook;
   std::size_t position = 0;
@@ -150,7 +150,7 @@ bool write_error_workbook(const Table& source, const SheetNamer& naming, const s
     sheets.set(names.take(naming(column, c), c), error_sheet_table(source, c, rows));
   }
   if (sheets.empty()) return false;
-  xlsx::Workbook workbook = write_df_to_excel_cheking_egisso(sheets);
+  xlsx::Workbook workbook = write_df_to_excel_checking_egisso(sheets);
   workbook.remove_sheet(xlsx::kDefaultSheetName);
   workbook.save(file);
   return true;

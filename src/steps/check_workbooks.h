@@ -39,9 +39,9 @@ std::int64_t source_row_number(const Table& table, std::size_t row);
 // header alone for a table without rows; column widths from the longest text + 2, at most 60.
 // Throws ExceedingQuantity for 253 or more entries, before anything is written. The caller
 // removes "Sheet" (del_sheet) and saves.
-xlsx::Workbook write_df_to_excel_cheking_egisso(const SheetMap& sheets, bool write_labels = false);
+xlsx::Workbook write_df_to_excel_checking_egisso(const SheetMap& sheets, bool write_labels = false);
 inline xlsx::Workbook write_df_to_excel_error_prep_list(const SheetMap& sheets, bool write_labels = false) {
-  return write_df_to_excel_cheking_egisso(sheets, write_labels);
+  return write_df_to_excel_checking_egisso(sheets, write_labels);
 }
 
 // Highlighting writer: as the plain writer, with sheet names shortened to 20 characters (a

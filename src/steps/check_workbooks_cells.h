@@ -1,4 +1,5 @@
-// Writing single cells of a table to the sheets of the check workbooks (private to them).
+// Writing single cells of a table to the sheets of the check workbooks and the reconciliation
+// workbooks.
 #pragma once
 
 #include <cstdint>

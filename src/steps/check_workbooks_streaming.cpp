@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include "base/paths.h"
+#include "rules/cells/error_text.h"
 #include "steps/check_workbooks.h"
 #include "steps/check_workbooks_cells.h"
 #include "steps/value_groups.h"
-#include "rules/cells/error_text.h"
 
 namespace tarvena::check_workbooks {
 

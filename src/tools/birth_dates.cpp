@@ -132,8 +132,8 @@ void process_birth_dates(std::string_view reference_text, std::string_view birth
     return;
   }
   if (!table.has_column(birth_column)) {
-    log::failure(kBirthdayModule, NotColumn(std::string(kNoColumnText) + " (" + std::string(birth_column) + ")"));
-    reporter.error(kNoColumnText);
+    log::failure(kBirthdayModule, NotColumn(std::string(ages::kNoColumnText) + " (" + std::string(birth_column) + ")"));
+    reporter.error(ages::kNoColumnText);
     return;
   }
   // The reference date matters only once a row's age is computed.
@@ -151,10 +151,10 @@ void process_birth_dates(std::string_view reference_text, std::string_view birth
     }
     reference = *typed;
   }
-  AgeRun run;
+  ages::AgeRun run;
   run.names = kBirthdayColumns;
   run.person_column = {};
-  run.adulthood_order = SummaryOrder::ByCount;
+  run.adulthood_order = ages::SummaryOrder::ByCount;
   run.read_birth = read_any_birth_date;
   run.rewrite_birth = rewritten_birth_cell;
   run.file_prefix = result_file_prefix(birth_column);

@@ -27,7 +27,7 @@ inline constexpr std::string_view kBirthdayPathProblemText =
 inline constexpr std::string_view kDoneText = "Данные успешно обработаны";
 inline constexpr std::string_view kResultSheet = "Итоговая таблица";
 
-inline constexpr AgeColumnNames kBirthdayColumns = {
+inline constexpr ages::AgeColumnNames kBirthdayColumns = {
     "Текущий возраст", "Совершеннолетие", "Порядковый номер месяца рождения", "Название месяца рождения",
     "Год рождения",    {"1-ПК Категория", "1-ПО Категория", "СПО-1 Категория", "Росстат Категория"}};
 

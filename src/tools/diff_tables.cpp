@@ -25,7 +25,6 @@ namespace tarvena::tools {
 // ---------------------------------------------------------------------------------------
 namespace {
 
-constexpr std::string_view kModule = "tarvena_diff_tables";
 constexpr std::string_view kFirst = "Первая таблица";
 constexpr std::string_view kSecond = "Вторая таблица";
 constexpr std::string_view kRowNumber = "№ строки";
@@ -253,45 +252,33 @@ DifferenceMeasures difference_measures(std::string_view first, std::string_view 
 }
 
 void find_table_difference(const std::filesystem::path& first_file, const std::filesystem::path& second_file,
-                    const std::filesystem::path& out_folder, Reporter& reporter) {
+                           const std::filesystem::path& out_folder, Reporter& reporter) {
+  Table first;
+  Table second;
   try {
-    Table first;
-    Table second;
-    try {
-      first = read_sheet(first_file, ReadOptions{});
-      second = read_sheet(second_file, ReadOptions{});
-    } catch (const Error&) {
-      reporter.error(difference_messages::kUnreadable);
-      return;
-    }
-    if (first.row_count() != second.row_count() || first.column_count() != second.column_count()) {
-      reporter.error(difference_messages::shape_mismatch(first.row_count(), first.column_count(), second.row_count(),
-                                                         second.column_count()));
-      return;
-    }
-    if (first.column_names() != second.column_names()) {
-      reporter.error(difference_messages::header_mismatch(first.column_names(), second.column_names()));
-      return;
-    }
-    replace_date_columns(first);
-    replace_date_columns(second);
-    const Comparison diff = compare(first, second);
-    reporter.progress(fmt::format("Строк с отличиями: {}, колонок с отличиями: {}", diff.rows.size(),
-                                  diff.columns.size()));
-    xlsx::Workbook workbook = difference_workbook(first, second, diff);
-    workbook.save(file_in_folder(out_folder, "Разница между 2 таблицами " + current_time() + ".xlsx"));
-    reporter.info(difference_messages::kDone);
-  } catch (const SaveLocked& failure) {
-    reporter.error(difference_messages::kLocked);
-    log::failure(kModule, failure);
-  } catch (const SavePathError&) {
-    reporter.error(difference_messages::kPathNotFound);
-  } catch (const FileNotFound&) {
-    reporter.error(difference_messages::kPathNotFound);
-  } catch (const std::filesystem::filesystem_error& failure) {
-    if (failure.code().value() != ENOENT && failure.code().value() != ENAMETOOLONG) throw;
-    reporter.error(difference_messages::kPathNotFound);
+    first = read_sheet(first_file, ReadOptions{});
+    second = read_sheet(second_file, ReadOptions{});
+  } catch (const Error&) {
+    reporter.error(difference_messages::kUnreadable);
+    return;
   }
+  if (first.row_count() != second.row_count() || first.column_count() != second.column_count()) {
+    reporter.error(difference_messages::shape_mismatch(first.row_count(), first.column_count(), second.row_count(),
+                                                       second.column_count()));
+    return;
+  }
+  if (first.column_names() != second.column_names()) {
+    reporter.error(difference_messages::header_mismatch(first.column_names(), second.column_names()));
+    return;
+  }
+  replace_date_columns(first);
+  replace_date_columns(second);
+  const Comparison diff = compare(first, second);
+  reporter.progress(fmt::format("Строк с отличиями: {}, колонок с отличиями: {}", diff.rows.size(),
+                                diff.columns.size()));
+  xlsx::Workbook workbook = difference_workbook(first, second, diff);
+  workbook.save(file_in_folder(out_folder, "Разница между 2 таблицами " + current_time() + ".xlsx"));
+  reporter.info(difference_messages::kDone);
 }
 
 }  // namespace tarvena::tools

@@ -14,6 +14,9 @@
 
 namespace tarvena::tools {
 
+// The module of the tab's failure records.
+inline constexpr std::string_view kDiffTablesModule = "tarvena_diff_tables";
+
 namespace difference_messages {
 inline constexpr std::string_view kMissingSelection = "Выберите файлы с данными и папку куда будет генерироваться файл";
 inline constexpr std::string_view kUnreadable =
@@ -45,6 +48,6 @@ DifferenceMeasures difference_measures(std::string_view first, std::string_view 
 
 // The operation of the difference tab.
 void find_table_difference(const std::filesystem::path& first_file, const std::filesystem::path& second_file,
-                    const std::filesystem::path& out_folder, Reporter& reporter);
+                           const std::filesystem::path& out_folder, Reporter& reporter);
 
 }  // namespace tarvena::tools

@@ -8,11 +8,11 @@
 #include "base/log.h"
 #include "base/paths.h"
 #include "base/utf8.h"
-#include "steps/check_workbooks.h"
 #include "rules/cells/mixing.h"
 #include "rules/cells/passport.h"
 #include "rules/cells/snils.h"
 #include "rules/dates/date_reading.h"
+#include "steps/check_workbooks.h"
 #include "table/column_numbers.h"
 #include "table/sheet_reading.h"
 #include "table/writers.h"
@@ -187,8 +187,9 @@ void write_outputs(const Table& table, const fs::path& folder, const PrepareList
     duplicates = std::async(std::launch::async, [&] {
       check_workbooks::write_duplicates_workbook(
           table, columns,
-          check_workbooks::shortened_sheet_names(check_workbooks::kShortNameLength, check_workbooks::NameChars::Streaming), folder,
-          stamp);
+          check_workbooks::shortened_sheet_names(check_workbooks::kShortNameLength,
+                                                 check_workbooks::NameChars::Streaming),
+          folder, stamp);
     });
   }
   if (options.mixing) check_workbooks::write_mixing_workbook(table, folder, stamp);
@@ -215,8 +216,8 @@ void write_outputs(const Table& table, const fs::path& folder, const PrepareList
   workbook.save(folder / to_path(fitted("Обработанный ", name, " " + stamp + ".xlsx") + " " + stamp + ".xlsx"));
 
   const fs::path errors = folder / to_path(fitted("Ошибки ", name, ".xlsx") + ".xlsx");
-  if (!check_workbooks::write_error_workbook(table, check_workbooks::shortened_sheet_names(27, check_workbooks::NameChars::InMemory),
-                                       errors)) {
+  if (!check_workbooks::write_error_workbook(
+          table, check_workbooks::shortened_sheet_names(27, check_workbooks::NameChars::InMemory), errors)) {
     save_empty_workbook(folder / to_path(fitted("Ошибок ", name, ".xlsx") + ".xlsx"));
   }
   if (duplicates.valid()) duplicates.get();
@@ -292,18 +293,6 @@ void prepare_list(const fs::path& workbook, const fs::path& output_folder, const
   } catch (const ValueFailure& e) {
     log::failure(kPrepareListModule, e);
     reporter.error(e.what());
-  } catch (const SaveLocked& e) {
-    reporter.error(kListLockedText);
-  } catch (const std::exception& e) {
-    if (is_path_problem(e)) {
-      reporter.error(kListPathProblemText);
-    } else {
-      log::failure(kPrepareListModule, e);
-      reporter.error(kListFailureText);
-    }
-  } catch (...) {
-    log::current_failure(kPrepareListModule);
-    reporter.error(kListFailureText);
   }
 }
 

@@ -28,11 +28,6 @@ constexpr std::size_t kMaxSubfolderPath = 250;
 constexpr std::size_t kMaxFilePath = 254;
 constexpr std::size_t kCutBase = 245;
 
-constexpr std::string_view kGeneralFailureText = "Возникла ошибка!!! Подробности ошибки в файле error.log";
-constexpr std::string_view kPathProblemTail =
-    "\n\nПеренесите файлы, конечную папку с которой вы работаете в корень диска. Проблема может быть\n в слишком "
-    "длинном пути к обрабатываемым файлам или конечной папке.";
-constexpr std::string_view kLockedTail = "\n\nЗакройте все файлы созданные Тарвеной.";
 
 std::optional<long long> whole_number(std::string_view text) {
   text = text::trim_view(text);
@@ -44,13 +39,6 @@ std::optional<long long> whole_number(std::string_view text) {
 }
 
 // A file held open by another program, or a folder the user may not write to.
-bool is_locked(const std::exception& failure) {
-  if (dynamic_cast<const SaveLocked*>(&failure)) return true;
-  const auto* fs_error = dynamic_cast<const fs::filesystem_error*>(&failure);
-  return fs_error && (fs_error->code() == std::errc::permission_denied ||
-                      fs_error->code() == std::errc::operation_not_permitted);
-}
-
 // ---- Collecting ------------------------------------------------------------------------------
 
 Table problem_table() { return Table({std::string(kFileColumn), std::string(kDescriptionColumn)}); }
@@ -327,21 +315,7 @@ void processing_structuring_data(const fs::path& data_folder, const fs::path& re
     reporter.error(kMainBeyondColumnsText);
     return;
   }
-  try {
-    structure(data_folder, result_folder, sheet_name, *shape, reporter);
-  } catch (const std::exception& e) {
-    if (is_locked(e)) {
-      reporter.error("Ошибка " + std::string(e.what()) + std::string(kLockedTail));
-    } else if (is_path_problem(e)) {
-      reporter.error("Ошибка " + std::string(e.what()) + std::string(kPathProblemTail));
-    } else {
-      log::failure(kStructuringModule, e);
-      reporter.error(kGeneralFailureText);
-    }
-  } catch (...) {
-    log::current_failure(kStructuringModule);
-    reporter.error(kGeneralFailureText);
-  }
+  structure(data_folder, result_folder, sheet_name, *shape, reporter);
 }
 
 }  // namespace tarvena::tools

@@ -33,6 +33,12 @@ inline constexpr std::string_view kMainBeyondColumnsText =
     "нужно собрать.\nВведите номер колонки не больше количества колонок.";
 inline constexpr std::string_view kProblemsFoundText = "Обнаружены ошибки в файлах с данными.\nПроверьте файл ОШИБКИ";
 inline constexpr std::string_view kStructuringDoneText = "Данные успешно обработаны";
+// A failure of the run's files ends it with "Ошибка ", the system's text and one of these.
+inline constexpr std::string_view kPathProblemTail =
+    "\n\nПеренесите файлы, конечную папку с которой вы работаете в корень диска. Проблема может быть\n в слишком "
+    "длинном пути к обрабатываемым файлам или конечной папке.";
+inline constexpr std::string_view kLockedTail = "\n\nЗакройте все файлы созданные Тарвеной.";
+inline constexpr std::string_view kGeneralFailureText = "Возникла ошибка!!! Подробности ошибки в файле error.log";
 
 // The numbers typed on the tab: title rows to skip, the main column (from 1) and the number
 // of columns to take.

@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "base/paths.h"
-#include "steps/check_workbooks.h"
 #include "rules/cells/mixing.h"
+#include "steps/check_workbooks.h"
 #include "workbook_probe.h"
 
 namespace tarvena::check_workbooks {

@@ -8,11 +8,12 @@
 #include "base/clock.h"
 #include "base/log.h"
 #include "base/reporter.h"
-#include "docx/docx_test_helpers.h"
 #include "documents/documents_fixtures.h"
 #include "documents/make_documents.h"
+#include "docx/docx_test_helpers.h"
 #include "docx/pdf_converter.h"
 #include "run/make_documents_tab.h"
+#include "support/tab_runs.h"
 #include "support/test_support.h"
 
 namespace tarvena::documents {
@@ -35,10 +36,10 @@ std::vector<std::string> errors(const std::vector<Message>& shown) {
   return out;
 }
 
-// Runs the operation and returns the messages it showed.
+// Runs the operation as the tab does and returns the messages it showed.
 std::vector<Message> run(const GenerateDocsParams& params) {
   CollectingReporter reporter;
-  generate_docs_from_template(params, reporter);
+  testing::run_as_tab("make_documents", reporter, [&] { generate_docs_from_template(params, reporter); });
   return reporter.messages();
 }
 

@@ -10,7 +10,8 @@
 #include "check_workbooks/workbook_probe.h"
 #include "egisso_fixture.h"
 #include "run/conventions.h"
-#include "run/handlers.h"
+#include "run/forms.h"
+#include "support/tab_runs.h"
 #include "table/sheet_reading.h"
 #include "table/writers.h"
 
@@ -41,28 +42,15 @@ void write_upload(const fs::path& file, const std::vector<std::map<std::string, 
   export_plain(table, file, "Лист1");
 }
 
-struct Folders {
-  TempDir dir;
-  fs::path source = dir / "Файлы";
-  fs::path output = dir / "Результат";
+struct Folders : testing::TabFolders {
   fs::path register_file = dir / "Реестр.xlsx";
-  Folders() {
-    fs::create_directories(source);
-    fs::create_directories(output);
-    export_plain(register_sheet(), register_file, "Реестр");
-  }
+  Folders() : TabFolders("Файлы") { export_plain(register_sheet(), register_file, "Реестр"); }
 };
 
-// Runs the tab on the folders at 09:05:07 on 15 January 2025; returns its messages.
+// Runs the tab on the folders; returns its messages.
 std::vector<Message> run_tab(const Folders& f) {
-  run::TabInput input;
-  input.selections["data_folder"] = to_utf8(f.source);
-  input.selections["out_folder"] = to_utf8(f.output);
-  input.selections["register"] = to_utf8(f.register_file);
-  CollectingReporter reporter;
-  FixedClockScope clock(DateTime::from_parts({2025, 1, 15, 9, 5, 7}));
-  run::run_handler(run::find_handler("egisso_files"), input, reporter);
-  return reporter.messages();
+  return testing::run_folder_tab(
+      "egisso_prepare", f, [&](run::TabInput& input) { input.selections["register"] = to_utf8(f.register_file); });
 }
 
 class EgissoRun : public ::testing::Test {
@@ -255,7 +243,7 @@ TEST(EgissoRunChecks, FailuresThatEndTheRunBeforeAnythingIsWritten) {
     input.selections["register"] = to_utf8(f.register_file);
     c.setup(f, input);
     CollectingReporter reporter;
-    run::run_handler(run::find_handler("egisso_files"), input, reporter);
+    run::run_handler(run::find_handler("egisso_prepare"), input, reporter);
     EXPECT_EQ(reporter.texts(MessageKind::Error), (std::vector<std::string>{c.text}));
     EXPECT_TRUE(reporter.texts(MessageKind::Info).empty());
     EXPECT_TRUE(files_below(f.output).empty());

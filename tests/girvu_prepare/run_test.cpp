@@ -11,7 +11,8 @@
 #include "check_workbooks/workbook_probe.h"
 #include "girvu_fixture.h"
 #include "run/conventions.h"
-#include "run/handlers.h"
+#include "run/forms.h"
+#include "support/tab_runs.h"
 #include "table/sheet_reading.h"
 #include "table/writers.h"
 
@@ -34,25 +35,12 @@ void write_file(const fs::path& file, const Table& table) {
   export_plain(table, file, "Лист1");
 }
 
-struct Folders {
-  TempDir dir;
-  fs::path source = dir / "Файлы";
-  fs::path output = dir / "Результат";
-  Folders() {
-    fs::create_directories(source);
-    fs::create_directories(output);
-  }
+struct Folders : testing::TabFolders {
+  Folders() : TabFolders("Файлы") {}
 };
 
-std::vector<Message> run_tab(const Folders& f, std::function<void(run::TabInput&)> change = {}) {
-  run::TabInput input;
-  input.selections["data_folder"] = to_utf8(f.source);
-  input.selections["out_folder"] = to_utf8(f.output);
-  if (change) change(input);
-  CollectingReporter reporter;
-  FixedClockScope clock(DateTime::from_parts({2025, 1, 15, 9, 5, 7}));
-  run::run_handler(run::find_handler("girvu_files"), input, reporter);
-  return reporter.messages();
+std::vector<Message> run_tab(const Folders& f, const std::function<void(run::TabInput&)>& change = {}) {
+  return testing::run_folder_tab("girvu_prepare", f, change);
 }
 
 class GirvuRun : public ::testing::Test {

@@ -10,6 +10,7 @@
 #include "reports/report_messages.h"
 #include "reports/standard_report.h"
 #include "run/standard_report_tab.h"
+#include "support/tab_runs.h"
 #include "support/test_support.h"
 #include "table/sheet_reading.h"
 #include "table/writers.h"
@@ -20,7 +21,7 @@ namespace {
 using testing::TempDir;
 
 // One student row of a group sheet, by column name; unnamed columns stay empty.
-using Student = std::map<std::string, Cell>;
+using Student = testing::NamedRow;
 
 Student student(const std::string& name, const std::string& study = "Обучается") {
   return {{"ФИО", Cell(name)},
@@ -31,26 +32,8 @@ Student student(const std::string& name, const std::string& study = "Обуча�
           {"Пол", Cell("М")}};
 }
 
-Table sheet_of(const std::vector<std::string>& columns, const std::vector<Student>& students) {
-  Table t(columns);
-  for (const auto& s : students) {
-    std::vector<Cell> row;
-    for (const auto& c : columns) {
-      auto it = s.find(c);
-      row.push_back(it == s.end() ? Cell() : it->second);
-    }
-    t.append_row(std::move(row));
-  }
-  return t;
-}
-
-void save_workbook(const std::filesystem::path& file, const std::vector<std::pair<std::string, Table>>& sheets) {
-  SheetMap map;
-  for (const auto& [name, table] : sheets) map.set(name, table);
-  auto workbook = write_df_to_excel_report_zolk(map, false);
-  del_sheet(workbook, {"Sheet"});
-  workbook.save(file);
-}
+using testing::save_workbook;
+using testing::sheet_of;
 
 std::vector<std::string> template_columns() {
   auto columns = required_report_columns();
@@ -148,7 +131,7 @@ TEST(SocialReport, FolderWithoutWorkbooksEndsWithTheErrorExport) {
 
   FixedClockScope clock(DateTime::from_parts({2024, 9, 1, 10, 0, 0}));
   CollectingReporter reporter;
-  create_social_report(dir / "Эталон.xlsx", data, "Не выбрано", out, 0, DateTime::from_date(2024, 9, 1), reporter);
+  create_social_report(dir / "Эталон.xlsx", data, std::nullopt, out, 0, DateTime::from_date(2024, 9, 1), reporter);
   EXPECT_EQ(reporter.texts(MessageKind::Error),
             (std::vector<std::string>{"Заголовки ни одного листа не соответствуют эталонному файлу,\nОткройте файл с "
                                       "ошибками и устраните проблему"}));
@@ -168,8 +151,8 @@ TEST(SocialReport, TemplateFaults) {
   std::ofstream(dir / "Испорчен.xlsx") << "not a workbook";
 
   CollectingReporter missing, broken;
-  create_social_report(dir / "Без колонки.xlsx", dir / "data", "Не выбрано", dir.path(), 0, now(), missing);
-  create_social_report(dir / "Испорчен.xlsx", dir / "data", "Не выбрано", dir.path(), 0, now(), broken);
+  create_social_report(dir / "Без колонки.xlsx", dir / "data", std::nullopt, dir.path(), 0, now(), missing);
+  create_social_report(dir / "Испорчен.xlsx", dir / "data", std::nullopt, dir.path(), 0, now(), broken);
   EXPECT_EQ(missing.texts(MessageKind::Error),
             (std::vector<std::string>{"Проверьте названия колонок в первом листе эталонного файла, для работы "
                                       "программы\n требуюется наличие колонок: Дата_рождения"}));
@@ -192,7 +175,7 @@ TEST(SocialReport, WholeRunWritesItsFilesAndLeavesInputsAlone) {
 
   FixedClockScope clock(DateTime::from_parts({2024, 9, 1, 10, 20, 30}));
   CollectingReporter reporter;
-  create_social_report(dir / "Эталон.xlsx", data, "Не выбрано", out, 0, DateTime::from_date(2024, 9, 1), reporter);
+  create_social_report(dir / "Эталон.xlsx", data, std::nullopt, out, 0, DateTime::from_date(2024, 9, 1), reporter);
 
   EXPECT_EQ(reporter.messages(),
             (std::vector<Message>{{MessageKind::Warning, std::string(kDefaultTitle),
@@ -245,7 +228,7 @@ TEST(SocialReport, FilesThatCannotBeReadGoToTheErrorListAndTheRunGoesOn) {
 
   FixedClockScope clock(DateTime::from_parts({2024, 9, 1, 10, 20, 30}));
   CollectingReporter reporter;
-  create_social_report(dir / "Эталон.xlsx", data, "Не выбрано", out, 0, DateTime::from_date(2024, 9, 1), reporter);
+  create_social_report(dir / "Эталон.xlsx", data, std::nullopt, out, 0, DateTime::from_date(2024, 9, 1), reporter);
   EXPECT_EQ(reporter.texts(MessageKind::Info), (std::vector<std::string>{"Данные успешно обработаны"}));
   const Table errors = read_sheet(out / "Ошибки в файлах от 10_20_30.xlsx");
   EXPECT_EQ(texts(errors.cells("Название файла")), (std::vector<std::string>{"Висячая", "Испорчен", "Канал"}));
@@ -254,7 +237,7 @@ TEST(SocialReport, FilesThatCannotBeReadGoToTheErrorListAndTheRunGoesOn) {
   EXPECT_EQ(texts(general.cells("Файл")), (std::vector<std::string>{"Группа 1", "Группа 2"}));
 
   CollectingReporter piped;
-  create_social_report(data / "Канал.xlsx", data, "Не выбрано", out, 0, DateTime::from_date(2024, 9, 1), piped);
+  create_social_report(data / "Канал.xlsx", data, std::nullopt, out, 0, DateTime::from_date(2024, 9, 1), piped);
   EXPECT_EQ(piped.texts(MessageKind::Error), (std::vector<std::string>{std::string(report_messages::kBadTemplate)}));
 }
 

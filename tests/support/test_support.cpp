@@ -110,12 +110,6 @@ PathScope::PathScope(const std::string& value) : old_(std::getenv("PATH") ? std:
 
 PathScope::~PathScope() { ::setenv("PATH", old_.c_str(), 1); }
 
-std::string office_command(const std::filesystem::path& profile) {
-  return "LC_ALL=C.UTF-8 soffice --headless " + shell_quoted("-env:UserInstallation=file://" + profile.string());
-}
-
-bool office_installed() { return std::system("command -v soffice > /dev/null 2>&1") == 0; }
-
 std::string system_python() {
   return std::filesystem::exists("/usr/bin/python3") ? "/usr/bin/python3" : "";
 }

@@ -69,14 +69,6 @@ CliRun run_cli(const std::string& arguments, const std::string& prefix = "");
 // A path as one word of a shell line.
 std::string shell_quoted(const std::filesystem::path& path);
 
-// LibreOffice headless with a profile of its own in `profile`, as the start of a shell line,
-// run under a UTF-8 locale whatever the caller's: the office program names the files it
-// writes (a CSV per sheet, after the sheet) in the locale's encoding, and without a locale a
-// Cyrillic sheet name comes out as question marks.
-std::string office_command(const std::filesystem::path& profile);
-// Whether LibreOffice (soffice) is on PATH.
-bool office_installed();
-
 // Debian's python3 (not whichever interpreter comes first on PATH), or empty when missing.
 std::string system_python();
 

@@ -6,11 +6,11 @@
 #include "base/log.h"
 #include "base/paths.h"
 #include "check_workbooks/workbook_probe.h"
-#include "tools/birth_dates.h"
 #include "run/conventions.h"
-#include "run/handlers.h"
+#include "run/forms.h"
 #include "support/test_support.h"
 #include "table/writers.h"
+#include "tools/birth_dates.h"
 
 namespace tarvena::tools {
 namespace {

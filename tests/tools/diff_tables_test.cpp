@@ -7,6 +7,7 @@
 #include "base/clock.h"
 #include "run/conventions.h"
 #include "run/diff_tables_tab.h"
+#include "support/tab_runs.h"
 #include "tools/tools_fixtures.h"
 
 namespace tarvena::tools {
@@ -150,7 +151,7 @@ TEST_F(TableDifference, UnreadableFilesAndMissingSelectionsEndWithTheirMessage) 
   }
   for (const auto& folder : {dir_ / "нет папки", std::filesystem::path()}) {
     CollectingReporter reporter;
-    find_table_difference(first(), second(), folder, reporter);
+    testing::run_as_tab("diff_tables", reporter, [&] { find_table_difference(first(), second(), folder, reporter); });
     EXPECT_EQ(reporter.texts(MessageKind::Error),
               std::vector<std::string>{std::string(difference_messages::kPathNotFound)});
   }

@@ -5,11 +5,12 @@
 #include <fstream>
 
 #include "base/clock.h"
-#include "xlsx/workbook.h"
 #include "run/conventions.h"
 #include "run/join_tables_tab.h"
 #include "tools/column_conversion.h"
+#include "support/tab_runs.h"
 #include "tools/tools_fixtures.h"
+#include "xlsx/workbook.h"
 
 namespace tarvena::tools {
 namespace {
@@ -201,7 +202,9 @@ TEST_F(JoinTables, RefusalsShowTheirMessageUnderTheirTitle) {
   for (const auto& c : cases) {
     write_params(c.params);
     CollectingReporter reporter;
-    merging_two_tables(params(), c.first_sheet, c.second_sheet, first(), second(), out(), reporter);
+    testing::run_as_tab("join_tables", reporter, [&] {
+      merging_two_tables(params(), c.first_sheet, c.second_sheet, first(), second(), out(), reporter);
+    });
     EXPECT_EQ(reporter.messages(), c.messages) << c.name;
     EXPECT_TRUE(std::filesystem::is_empty(out())) << c.name;
   }
@@ -214,7 +217,8 @@ TEST_F(JoinTables, RefusalsShowTheirMessageUnderTheirTitle) {
   for (const auto& folder : {dir_ / "нет папки", std::filesystem::path()}) {
     write_params({{Cell::of_int(1), Cell::of_int(1)}});
     CollectingReporter reporter;
-    merging_two_tables(params(), "Список", "Запрос", first(), second(), folder, reporter);
+    testing::run_as_tab("join_tables", reporter,
+                        [&] { merging_two_tables(params(), "Список", "Запрос", first(), second(), folder, reporter); });
     EXPECT_EQ(reporter.texts(MessageKind::Error), std::vector<std::string>{std::string(join_messages::kPathNotFound)});
   }
   CollectingReporter data_refused;

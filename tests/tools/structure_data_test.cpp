@@ -9,7 +9,7 @@
 #include "base/paths.h"
 #include "base/utf8.h"
 #include "run/conventions.h"
-#include "run/handlers.h"
+#include "run/forms.h"
 #include "support/test_support.h"
 #include "tools/structure_data.h"
 #include "tools/tools_fixtures.h"
@@ -36,7 +36,7 @@ run::TabInput input_for(const fs::path& data, const fs::path& out, std::string t
 
 std::vector<Message> run_tab(const run::TabInput& input) {
   CollectingReporter reporter;
-  run::run_handler(run::find_handler("structuring"), input, reporter);
+  run::run_handler(run::find_handler("structure_data"), input, reporter);
   return reporter.messages();
 }
 

@@ -8,6 +8,7 @@
 #include "base/errors.h"
 #include "base/paths.h"
 #include "check_workbooks/workbook_probe.h"
+#include "support/office.h"
 #include "support/test_support.h"
 #include "table/sheet_reading.h"
 #include "xlsx/edit_package.h"
@@ -223,10 +224,10 @@ TEST(PackageEditor, ResultOpensInLibreOffice) {
   if (!testing::office_installed()) GTEST_SKIP() << "no LibreOffice";
   TempDir dir;
   merge_one(merge_fixture("group_libreoffice.xlsx"), dir / "result.xlsx");
-  const std::string command = "cd " + testing::shell_quoted(dir.path()) + " && " +
-                              testing::office_command(dir / "profile") +
-                              " --convert-to csv:\"Text - txt - csv (StarCalc)\":44,34,76,1,,0,false,true,false,false,false,-1 "
-                              "--outdir out result.xlsx > /dev/null 2>&1";
+  const std::string command =
+      "cd " + testing::shell_quoted(dir.path()) + " && " + testing::office_command(dir / "profile") +
+      " --convert-to csv:\"Text - txt - csv (StarCalc)\":44,34,76,1,,0,false,true,false,false,false,-1 "
+      "--outdir out result.xlsx > /dev/null 2>&1";
   ASSERT_EQ(std::system(command.c_str()), 0);
   const std::string copied = testing::read_file(dir / "out" / "result-ПК-1.csv");
   EXPECT_NE(copied.find("Иванов Иван"), std::string::npos) << copied;

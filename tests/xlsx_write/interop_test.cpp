@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "package_probe.h"
+#include "support/office.h"
 #include "support/test_support.h"
 #include "table/writers.h"
 
@@ -117,9 +118,10 @@ TEST(LibreOffice, OpensAWrittenWorkbook) {
   TempDir dir;
   const auto file = dir / "Студенты.xlsx";
   sample_workbook().save(file);
-  const std::string command = testing::office_command(dir / "profile") + " --convert-to " + testing::shell_quote("csv:Text - txt - csv (StarCalc):44,34,76,1") +
-                              " --outdir " + testing::shell_quote((dir / "csv").string()) + " " +
-                              testing::shell_quote(file.string()) + " >/dev/null 2>&1";
+  const std::string command = testing::office_command(dir / "profile") + " --convert-to " +
+                              testing::shell_quote("csv:Text - txt - csv (StarCalc):44,34,76,1") + " --outdir " +
+                              testing::shell_quote((dir / "csv").string()) + " " + testing::shell_quote(file.string()) +
+                              " >/dev/null 2>&1";
   ASSERT_EQ(testing::run_command(command).status, 0);
   const std::string csv = testing::read_file(dir / "csv" / "Студенты.csv");
   ASSERT_FALSE(csv.empty()) << "LibreOffice could not convert the workbook";
