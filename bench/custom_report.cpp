@@ -101,14 +101,14 @@ int main() {
   auto standard = [&](const std::filesystem::path& out) {
     std::filesystem::create_directories(out);
     return measure_run([&](Reporter& reporter) {
-      create_social_report(root / "Эталон.xlsx", root / "data", "Не выбрано", out, 0, DateTime::from_date(2024, 9, 1),
+      create_social_report(root / "Эталон.xlsx", root / "data", std::nullopt, out, 0, DateTime::from_date(2024, 9, 1),
                            reporter);
     });
   };
   auto custom = [&](const std::filesystem::path& out) {
     std::filesystem::create_directories(out);
     return measure_run([&](Reporter& reporter) {
-      create_local_report(root / "Эталон.xlsx", root / "data", out, root / "Параметры.xlsx", "Не выбрано", 0,
+      create_local_report(root / "Эталон.xlsx", root / "data", out, root / "Параметры.xlsx", std::nullopt, 0,
                           DateTime::from_date(2024, 9, 1), reporter);
     });
   };

@@ -16,7 +16,7 @@
 #include "base/phase_timer.h"
 #include "registers/check_columns.h"
 #include "registers/egisso_columns.h"
-#include "registers/fix_files_egisso.h"
+#include "registers/egisso_prepare.h"
 #include "registers/lmsz_register.h"
 #include "table/sheet_reading.h"
 #include "table/writers.h"
@@ -146,7 +146,7 @@ double cpu_seconds() {
 
 // The column rules alone on the tables of the run, read once beforehand.
 double rules_seconds(const std::filesystem::path& folder, const std::filesystem::path& register_file) {
-  const LmszRegister lmsz = preparing_lsmz(register_file);
+  const LmszRegister lmsz = read_lmsz_register(register_file);
   const auto columns = egisso_check_columns(lmsz);
   double total = 0;
   for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {

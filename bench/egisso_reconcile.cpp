@@ -19,7 +19,7 @@
 
 #include "base/clock.h"
 #include "base/phase_timer.h"
-#include "registers/final_checking_egisso.h"
+#include "registers/egisso_reconcile.h"
 #include "registers/reconciliation_sheet.h"
 #include "table/writers.h"
 

@@ -21,7 +21,7 @@
 
 #include "base/paths.h"
 #include "base/reporter.h"
-#include "reports/merge_table.h"
+#include "reports/merge_groups.h"
 #include "xlsx/workbook.h"
 
 namespace {

@@ -1,8 +1,8 @@
 // The cell rules as a register check chains them, over 100 000 rows × 40 columns: trim and
 // semicolons on every cell, the name rule, SNILS and a date reader with its formatter on
 // their columns, then the mixed-alphabet rule on every cell. Prints cells per second.
-#include <ctime>
 #include <cstdio>
+#include <ctime>
 #include <random>
 #include <string>
 #include <vector>
@@ -78,7 +78,7 @@ Cell column_rule(Kind kind, Cell cell, tarvena::DateTime today) {
     case Kind::Name: return rules::processing_fio(std::move(cell), rules::NameVariant::Egisso);
     case Kind::Snils: return rules::processing_snils(std::move(cell), rules::SnilsVariant::Egisso);
     case Kind::Date:
-      return rules::create_doc_convert_date_egisso_cheking(rules::convert_to_date_egisso_cheking(cell, today));
+      return rules::create_doc_convert_date_egisso_checking(rules::convert_to_date_egisso_checking(cell, today));
     case Kind::Text: return cell;
   }
   return cell;

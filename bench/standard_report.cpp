@@ -18,7 +18,7 @@
 #include "base/phase_timer.h"
 #include "reports/egisso_data.h"
 #include "reports/egisso_files.h"
-#include "reports/social_report.h"
+#include "reports/standard_report.h"
 #include "table/sheet_reading.h"
 #include "table/writers.h"
 #include "tool_bench.h"
@@ -175,7 +175,8 @@ RunFigures timed(Fn&& fn) {
           cpu_seconds() - cpu_start};
 }
 
-RunFigures run_report(const std::filesystem::path& root, std::string_view params, const std::filesystem::path& out) {
+RunFigures run_report(const std::filesystem::path& root, const std::optional<std::filesystem::path>& params,
+                      const std::filesystem::path& out) {
   std::filesystem::create_directories(out);
   CollectingReporter reporter;
   const RunFigures figures = timed([&] {
@@ -219,17 +220,17 @@ int main(int argc, char** argv) {
   // Each variant runs twice, alternating, and the faster run counts: on a shared machine the
   // difference of single runs is mostly noise.
   auto faster = [](const RunFigures& a, const RunFigures& b) { return a.total <= b.total ? a : b; };
-  RunFigures plain = run_report(root, "Не выбрано", root / "out");
-  RunFigures with_egisso = run_report(root, to_utf8(params), root / "out-egisso");
-  plain = faster(plain, run_report(root, "Не выбрано", root / "out"));
-  with_egisso = faster(with_egisso, run_report(root, to_utf8(params), root / "out-egisso"));
+  RunFigures plain = run_report(root, std::nullopt, root / "out");
+  RunFigures with_egisso = run_report(root, params, root / "out-egisso");
+  plain = faster(plain, run_report(root, std::nullopt, root / "out"));
+  with_egisso = faster(with_egisso, run_report(root, params, root / "out-egisso"));
 
   // The EGISSO step alone, on the general table the first run wrote (read outside the timing).
   const Table general = read_sheet(first_file_starting(root / "out", "Общий файл от "));
   std::filesystem::create_directories(root / "out-step");
   CollectingReporter reporter;
   const RunFigures step = timed(
-      [&] { egisso::create_egisso_files(general, to_utf8(params), root / "out-step", "00_00_00", reporter); });
+      [&] { egisso::create_egisso_files(general, params, root / "out-step", "00_00_00", reporter); });
   const Table upload = read_sheet(first_file_starting(root / "out-step" / "ЕГИССО", "ЕГИССО полные данные от "));
 
   rusage usage{};

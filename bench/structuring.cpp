@@ -6,7 +6,7 @@
 
 #include "base/paths.h"
 #include "base/reporter.h"
-#include "run/handlers.h"
+#include "run/forms.h"
 #include "run/tab_input.h"
 #include "tool_bench.h"
 #include "xlsx/workbook.h"
@@ -59,7 +59,7 @@ int main(int argc, char** argv) {
     input.entries["main_column"] = "2";
     input.entries["column_count"] = "5";
     CollectingReporter reporter;
-    run::find_handler("structuring")(input, reporter);
+    run::find_handler("structure_data")(input, reporter);
     if (reporter.has_error()) std::printf("failed: %s\n", reporter.messages().front().text.c_str());
   });
   return 0;

@@ -21,9 +21,9 @@
 
 #include "base/paths.h"
 #include "base/reporter.h"
+#include "tools/diff_tables.h"
 #include "tools/join_tables.h"
 #include "tools/split_table.h"
-#include "tools/table_difference.h"
 #include "xlsx/workbook.h"
 
 namespace {
@@ -203,7 +203,7 @@ int main(int argc, char** argv) {
   }
   report("difference, 1 % of cells changed", rows, measure([&] {
            tarvena::CollectingReporter reporter;
-           tarvena::tools::find_diffrence(first, changed, out, reporter);
+           tarvena::tools::find_table_difference(first, changed, out, reporter);
            return succeeded(reporter);
          }));
   clean();

@@ -15,7 +15,7 @@
 #include "base/log.h"
 #include "base/paths.h"
 #include "base/reporter.h"
-#include "run/handlers.h"
+#include "run/forms.h"
 #include "run/tab_input.h"
 #include "tool_bench.h"
 #include "xlsx/workbook.h"

@@ -15,7 +15,7 @@
 #include <filesystem>
 
 #include "base/memory_release.h"
-#include "run/handlers.h"
+#include "run/forms.h"
 #include "shell/main_window.h"
 #include "shell/run_controller.h"
 #include "tool_bench.h"
@@ -83,7 +83,7 @@ void measure_window_run(const char* label, const std::filesystem::path& data, co
     void show(QWidget*, const Message&) override {}
   } silent;
   shell::RunController runs(&window, silent);
-  runs.start(run::find_handler("structuring"), input);
+  runs.start(run::find_handler("structure_data"), input);
   while (runs.busy()) QApplication::processEvents(QEventLoop::AllEvents, 20);
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   QApplication::processEvents();

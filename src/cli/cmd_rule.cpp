@@ -41,7 +41,7 @@ struct NamedRule {
   std::function<Cell(Cell, const RuleInput&)> apply;
 };
 
-Cell checker_date(Cell read) { return create_doc_convert_date_egisso_cheking(read); }
+Cell checker_date(Cell read) { return create_doc_convert_date_egisso_checking(read); }
 
 const std::vector<NamedRule>& named_rules() {
   static const std::vector<NamedRule> all = {
@@ -88,17 +88,17 @@ const std::vector<NamedRule>& named_rules() {
        [](Cell c, auto&) { return check_number_passport(std::move(c)); }},
       {"mixing", "смешение русских и английских букв в словах", [](Cell c, auto&) { return check_mixing(std::move(c)); }},
       {"date-egisso-birth", "дата рождения или выдачи, не позже сегодняшней (ЕГИССО)",
-       [](Cell c, const RuleInput& in) { return checker_date(convert_to_date_egisso_cheking(c, in.today)); }},
+       [](Cell c, const RuleInput& in) { return checker_date(convert_to_date_egisso_checking(c, in.today)); }},
       {"date-egisso-period", "дата решения, начала или окончания (ЕГИССО)",
-       [](Cell c, auto&) { return checker_date(convert_to_date_start_finish_egisso_cheking(c)); }},
+       [](Cell c, auto&) { return checker_date(convert_to_date_start_finish_egisso_checking(c)); }},
       {"date-girvu-birth", "дата рождения, не моложе 16 лет (ГИР ВУ)",
-       [](Cell c, const RuleInput& in) { return checker_date(convert_to_date_gir_vu_cheking(c, in.today)); }},
+       [](Cell c, const RuleInput& in) { return checker_date(convert_to_date_gir_vu_checking(c, in.today)); }},
       {"date-girvu-admission", "дата поступления, не позже сегодняшней (ГИР ВУ)",
-       [](Cell c, const RuleInput& in) { return checker_date(convert_to_date_egisso_cheking(c, in.today)); }},
+       [](Cell c, const RuleInput& in) { return checker_date(convert_to_date_egisso_checking(c, in.today)); }},
       {"date-girvu-issue", "дата выдачи паспорта, с 14 лет; --reference: дата рождения (ГИР ВУ)",
        [](Cell c, const RuleInput& in) { return checker_date(convert_to_date_egisso_diff(c, in.reference)); }},
       {"date-girvu-finish", "дата завершения обучения; --reference: дата поступления (ГИР ВУ)",
-       [](Cell c, const RuleInput& in) { return checker_date(convert_to_date_future_cheking(c, in.reference)); }},
+       [](Cell c, const RuleInput& in) { return checker_date(convert_to_date_future_checking(c, in.reference)); }},
       {"date-list", "дата, не позже сегодняшней (обработка списка)",
        [](Cell c, const RuleInput& in) {
          return preparation_list::create_doc_convert_date(preparation_list::convert_to_date_prep_list(c, in.today));

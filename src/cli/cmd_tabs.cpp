@@ -10,7 +10,6 @@
 #include "cli/cli.h"
 #include "run/conventions.h"
 #include "run/forms.h"
-#include "run/handlers.h"
 
 namespace tarvena::cli {
 namespace {
@@ -91,8 +90,6 @@ run::TabInput make_input(const run::TabForm& form, const TabOptions& options) {
       case run::WidgetKind::FolderButton:
         if (options.selection_options.at(w->key)->count() > 0) {
           input.selections[w->key] = options.texts.at(w->key);
-        } else if (!w->initial_text.empty()) {
-          input.selections[w->key] = w->initial_text;
         }
         break;
       case run::WidgetKind::Entry: input.entries[w->key] = options.texts.at(w->key); break;

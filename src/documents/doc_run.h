@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "base/reporter.h"
+#include "documents/make_documents.h"
 #include "docx/pdf_converter.h"
 #include "docx/template.h"
-#include "documents/generate_docs.h"
 #include "table/table.h"
 
 namespace tarvena::documents {

@@ -1,11 +1,13 @@
 #include "registers/check_run.h"
 
+#include <fmt/format.h>
+
 #include "base/clock.h"
 #include "base/errors.h"
 #include "base/paths.h"
 #include "base/utf8.h"
-#include "registers/check_workbooks.h"
 #include "rules/dates/date_reading.h"
+#include "steps/check_workbooks.h"
 #include "table/folder_scan.h"
 #include "table/sheet_reading.h"
 #include "table/writers.h"
@@ -23,15 +25,6 @@ constexpr std::string_view kXlsx = ".xlsx";
 constexpr std::string_view kDataSheet = "Данные";
 const std::vector<std::string> kDefaultSheets = {"Sheet", "Sheet1", "Для подсчета"};
 
-std::string join(const std::vector<std::string>& names, std::string_view separator) {
-  std::string out;
-  for (std::size_t i = 0; i < names.size(); ++i) {
-    if (i > 0) out += separator;
-    out += names[i];
-  }
-  return out;
-}
-
 // Reduces a file's table to the columns, in their order; nothing when a column is missing
 // or no data row remains (the reason goes to `critical`).
 bool reduce_to_columns(Table& file, const std::vector<std::string>& columns, std::string_view name,
@@ -41,7 +34,7 @@ bool reduce_to_columns(Table& file, const std::vector<std::string>& columns, std
     if (!file.has_column(column)) missing.push_back(column);
   }
   if (!missing.empty()) {
-    critical.add(name, kColumnsMissing, join(missing, ";"));
+    critical.add(name, kColumnsMissing, fmt::format("{}", fmt::join(missing, ";")));
     return false;
   }
   file = file.select(columns);
@@ -76,13 +69,14 @@ void write_file_results(const FileCheck& check, const Table& table, const fs::pa
   const ResultPlace place = result_place(output, name);
   if (place.own_subfolder) fs::create_directories(place.folder);
   const fs::path errors = place.folder / to_path(std::string(kErrorsPrefix) + name + std::string(kXlsx));
-  if (!write_error_workbook(table, check.error_sheet_names, errors)) {
+  if (!check_workbooks::write_error_workbook(table, check.error_sheet_names, errors)) {
     const std::string_view prefix = place.own_subfolder ? kNoErrorsInSubfolder : kNoErrorsInOutput;
     xlsx::Workbook().save(place.folder / to_path(std::string(prefix) + name + std::string(kXlsx)));
   }
   SheetMap processed;
   processed.set(std::string(kDataSheet), table);
-  save(write_df_error_egisso_to_excel(processed), place.folder / to_path(std::string(kProcessedPrefix) + name + std::string(kXlsx)));
+  save(check_workbooks::write_df_error_egisso_to_excel(processed),
+       place.folder / to_path(std::string(kProcessedPrefix) + name + std::string(kXlsx)));
 }
 
 void append_to_summary(Table& summary, const Table& table, const std::string& name) {
@@ -173,7 +167,7 @@ void run_file_check(const FileCheck& check, const fs::path& source, const fs::pa
   SheetMap critical_sheet;
   critical_sheet.set(std::string(kCriticalSheet), critical.table());
   fs::create_directories(output);
-  save(write_df_to_excel_cheking_egisso(critical_sheet),
+  save(check_workbooks::write_df_to_excel_checking_egisso(critical_sheet),
        output / to_path("Критические ошибки " + stamp + std::string(kXlsx)));
   if (processed == 0) {
     // Every file was damaged or lacked the columns: no empty summaries, and no success.
@@ -184,6 +178,15 @@ void run_file_check(const FileCheck& check, const fs::path& source, const fs::pa
   reporter.info(kRunDone);
 }
 
+void write_general_summary(Table& summary, const fs::path& output, std::string_view stamp) {
+  SheetMap general;
+  general.set("Общий свод", std::move(summary));
+  xlsx::Workbook workbook = check_workbooks::write_df_error_egisso_to_excel(general);
+  summary = std::move(*general.find("Общий свод"));
+  del_sheet(workbook, kDefaultSheets);
+  workbook.save(output / to_path("Общий свод " + std::string(stamp) + ".xlsx"));
+}
+
 std::vector<Cell> joined_column(const Table& summary, const std::vector<std::string_view>& names) {
   std::vector<std::size_t> parts;
   for (const auto name : names) parts.push_back(summary.column_index(name));
@@ -191,17 +194,6 @@ std::vector<Cell> joined_column(const Table& summary, const std::vector<std::str
   cells.reserve(summary.row_count());
   for (std::size_t r = 0; r < summary.row_count(); ++r) cells.push_back(joined_cell(summary, r, parts));
   return cells;
-}
-
-void report_check_failure(Reporter& reporter) {
-  try {
-    throw;
-  } catch (const SaveLocked&) {
-    reporter.error(kCloseTarvenaFiles);
-  } catch (const std::exception& e) {
-    if (!is_path_problem(e)) throw;
-    reporter.error(kPathTooLong);
-  }
 }
 
 }  // namespace tarvena::registers

@@ -13,7 +13,7 @@
 
 #include "base/reporter.h"
 #include "registers/check_columns.h"
-#include "registers/check_sheet_names.h"
+#include "steps/check_sheet_names.h"
 #include "table/table.h"
 
 namespace tarvena::registers {
@@ -50,7 +50,7 @@ struct FileCheck {
   // Header names as read → as the column table names them (aliases); may be empty.
   std::function<void(Table& file)> rename_header;
   // How the per-file error workbook names the sheet of a column.
-  SheetNamer error_sheet_names = column_sheet_names();
+  check_workbooks::SheetNamer error_sheet_names = check_workbooks::column_sheet_names();
   // Writes the summary workbooks from the joined summary ("Название файла" first, then the
   // columns; each row labelled with its position in its own file).
   std::function<void(Table& summary, const std::filesystem::path& output, std::string_view stamp)> write_summaries;
@@ -73,17 +73,16 @@ class CriticalErrors {
 // `source` (top-down), and shows `no_files_text` and writes nothing when there are not
 // enough; otherwise processes every candidate, writes "Критические ошибки {stamp}.xlsx"
 // and the checker's summaries into `output`, and shows "Обработка завершена.". Failures
-// that end the run are thrown (report_check_failure turns them into their messages).
+// that end the run are thrown, for the tab's handler to word.
 void run_file_check(const FileCheck& check, const std::filesystem::path& source, const std::filesystem::path& output,
                     Reporter& reporter);
+
+// Writes the run's summary as "Общий свод {stamp}.xlsx", one sheet of that name. The summary is
+// lent to the writer rather than copied (it is the run's largest table) and given back.
+void write_general_summary(Table& summary, const std::filesystem::path& output, std::string_view stamp);
 
 // The named columns of a summary joined row by row with one space between them ("ФИО",
 // "Паспорт", …); a row where any part is empty gets an empty cell.
 std::vector<Cell> joined_column(const Table& summary, const std::vector<std::string_view>& names);
-
-// Call inside a catch block: a result file open in another program gives "Закройте все
-// файлы…", a missing file or folder or a path too long gives the path message; anything
-// else is thrown on, to the handler's last-resort message and failure record.
-void report_check_failure(Reporter& reporter);
 
 }  // namespace tarvena::registers

@@ -104,11 +104,11 @@ Cell gender(Cell cell, const Cell&, DateTime) {
 Cell issuer(Cell cell, const Cell&, DateTime) { return rules::processing_doc_issuer(std::move(cell)); }
 
 Cell past_date(Cell cell, const Cell&, DateTime today) {
-  return rules::create_doc_convert_date_egisso_cheking(rules::convert_to_date_egisso_cheking(cell, today));
+  return rules::create_doc_convert_date_egisso_checking(rules::convert_to_date_egisso_checking(cell, today));
 }
 
 Cell period_date(Cell cell, const Cell&, DateTime) {
-  return rules::create_doc_convert_date_egisso_cheking(rules::convert_to_date_start_finish_egisso_cheking(cell));
+  return rules::create_doc_convert_date_egisso_checking(rules::convert_to_date_start_finish_egisso_checking(cell));
 }
 
 // A one-digit code gets its leading zero ("3" → "03") when it is among the accepted codes.

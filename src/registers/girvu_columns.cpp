@@ -64,7 +64,7 @@ Cell gender(Cell cell, const Cell&, DateTime) {
   return rules::processing_gender(std::move(cell), rules::GenderVariant::GirVu);
 }
 Cell birth_date(Cell cell, const Cell&, DateTime today) {
-  return rules::create_doc_convert_date_egisso_cheking(rules::convert_to_date_gir_vu_cheking(cell, today));
+  return rules::create_doc_convert_date_egisso_checking(rules::convert_to_date_gir_vu_checking(cell, today));
 }
 Cell series(Cell cell, const Cell&, DateTime) {
   return rules::processing_passport_series(std::move(cell), rules::PassportVariant::GirVu);
@@ -73,7 +73,7 @@ Cell number(Cell cell, const Cell&, DateTime) {
   return rules::processing_passport_number(std::move(cell), rules::PassportVariant::GirVu);
 }
 Cell issue_date(Cell cell, const Cell& birth, DateTime) {
-  return rules::create_doc_convert_date_egisso_cheking(rules::convert_to_date_egisso_diff(cell, birth));
+  return rules::create_doc_convert_date_egisso_checking(rules::convert_to_date_egisso_diff(cell, birth));
 }
 Cell snils(Cell cell, const Cell&, DateTime) { return rules::processing_snils(std::move(cell), rules::SnilsVariant::GirVu); }
 Cell speciality_name(Cell cell, const Cell&, DateTime) { return processing_speciality_name(std::move(cell)); }
@@ -82,10 +82,10 @@ Cell study_form(Cell cell, const Cell&, DateTime) { return processing_study_form
 Cell course(Cell cell, const Cell&, DateTime) { return processing_course(std::move(cell)); }
 Cell tidy(Cell cell, const Cell&, DateTime) { return rules::processing_many_text(std::move(cell)); }
 Cell admission(Cell cell, const Cell&, DateTime today) {
-  return rules::create_doc_convert_date_egisso_cheking(rules::convert_to_date_egisso_cheking(cell, today));
+  return rules::create_doc_convert_date_egisso_checking(rules::convert_to_date_egisso_checking(cell, today));
 }
 Cell finish(Cell cell, const Cell& admission_cell, DateTime) {
-  return rules::create_doc_convert_date_egisso_cheking(rules::convert_to_date_future_cheking(cell, admission_cell));
+  return rules::create_doc_convert_date_egisso_checking(rules::convert_to_date_future_checking(cell, admission_cell));
 }
 
 std::vector<CheckColumn> build_columns() {

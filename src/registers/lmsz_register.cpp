@@ -1,5 +1,7 @@
 #include "registers/lmsz_register.h"
 
+#include <fmt/format.h>
+
 #include "base/paths.h"
 #include "base/utf8.h"
 #include "rules/cells/error_text.h"
@@ -12,15 +14,6 @@ constexpr std::string_view kRegisterWhat = "В файле реестра мер 
 
 // A register cell as text: empty for an empty cell, the text form otherwise.
 std::string register_text(const Cell& cell) { return cell.is_empty() ? std::string() : rules::CellText(cell).str(); }
-
-std::string join(const std::vector<std::string>& names, std::string_view separator) {
-  std::string out;
-  for (std::size_t i = 0; i < names.size(); ++i) {
-    if (i > 0) out += separator;
-    out += names[i];
-  }
-  return out;
-}
 
 // The position of each required column, found by its trimmed header name (the first of
 // several equal names wins). Throws BadLmszRegister naming the missing ones.
@@ -38,9 +31,9 @@ std::map<std::string, std::size_t, std::less<>> find_register_columns(const Tabl
     }
   }
   if (!missing.empty()) {
-    throw BadLmszRegister(std::string(kRegisterWhat) + std::string(file_name) +
-                          " на первом листе не найдены обязательные колонки: " + join(missing, ", ") +
-                          ".\nПроверьте названия колонок в первой строке листа.");
+    throw BadLmszRegister(
+        std::string(kRegisterWhat) + std::string(file_name) + " на первом листе не найдены обязательные колонки: " +
+        fmt::format("{}", fmt::join(missing, ", ")) + ".\nПроверьте названия колонок в первой строке листа.");
   }
   return positions;
 }
@@ -100,7 +93,7 @@ LmszRegister lmsz_register_from_table(const Table& sheet, std::string_view file_
   return lmsz;
 }
 
-LmszRegister preparing_lsmz(const std::filesystem::path& workbook) {
+LmszRegister read_lmsz_register(const std::filesystem::path& workbook) {
   if (workbook.empty()) throw FileNotFound("путь к файлу реестра ЛМСЗ не выбран");
   const std::string file_name = to_utf8(workbook.filename());
   Table sheet;

@@ -67,7 +67,7 @@ LmszRegister lmsz_register_from_table(const Table& sheet, std::string_view file_
 // Reads the first sheet of the register workbook as text and parses it. Throws
 // FileNotFound for a path that does not exist (the empty path too), BadLmszRegister for a
 // file that is no readable workbook or lacks what the register needs.
-LmszRegister preparing_lsmz(const std::filesystem::path& workbook);
+LmszRegister read_lmsz_register(const std::filesystem::path& workbook);
 
 // Guarded checks of one cell: the cell itself, or an error text naming the value.
 Cell check_exists_lmsz(Cell lmsz_id, const LmszRegister& lmsz);

@@ -7,11 +7,11 @@
 #include <memory>
 #include <unordered_map>
 
-#include "registers/check_workbooks.h"
 #include "rules/cells/error_text.h"
 #include "rules/cells/fill.h"
 #include "rules/cells/snils.h"
 #include "rules/cells/whitespace.h"
+#include "steps/check_workbooks.h"
 
 namespace tarvena::registers {
 namespace {
@@ -147,7 +147,7 @@ void append_block(Table& out, const Table& sheet, std::vector<std::size_t> rows)
                    [&](std::size_t a, std::size_t b) { return compare_cells(from[a], from[b]) < 0; });
   std::vector<Cell> row(sheet.column_count() + 1);
   for (const std::size_t r : rows) {
-    row[0] = Cell::of_int(source_row_number(sheet, r));
+    row[0] = Cell::of_int(check_workbooks::source_row_number(sheet, r));
     for (std::size_t c = 0; c < sheet.column_count(); ++c) row[c + 1] = sheet.at(r, c);
     out.append_row(row);
   }
@@ -275,7 +275,7 @@ ReconciledSheet reconcile_sheet(Table sheet) {
   std::vector<bool> counted(sheet.row_count());
   for (std::size_t r = 0; r < sheet.row_count(); ++r) {
     counted[r] = amounts[r].is_number();
-    if (!counted[r]) out.bad_amounts.push_back({source_row_number(sheet, r), amounts[r].to_text()});
+    if (!counted[r]) out.bad_amounts.push_back({check_workbooks::source_row_number(sheet, r), amounts[r].to_text()});
   }
 
   find_duplicates(sheet, counted, out);
@@ -289,7 +289,8 @@ ReconciledSheet reconcile_sheet(Table sheet) {
   for (std::size_t r = 0; r < sheet.row_count(); ++r) different.push_back(compare_snils(snils[r], reason[r]));
   std::vector<Cell> numbers;
   numbers.reserve(sheet.row_count());
-  for (std::size_t r = 0; r < sheet.row_count(); ++r) numbers.push_back(Cell::of_int(source_row_number(sheet, r)));
+  for (std::size_t r = 0; r < sheet.row_count(); ++r)
+    numbers.push_back(Cell::of_int(check_workbooks::source_row_number(sheet, r)));
   sheet.append_column(std::string(kDifferentSnils), std::move(different));
   sheet.insert_column(0, std::string(kSourceRowColumn), std::move(numbers));
   out.processed = std::move(sheet);

@@ -3,11 +3,13 @@
 // indicator report, its own error file name, the custom summary and its overview wording.
 #include "reports/custom_report.h"
 
+#include <fmt/format.h>
+
 #include "base/clock.h"
 #include "base/paths.h"
 #include "base/utf8.h"
 #include "reports/report_messages.h"
-#include "reports/social_report.h"
+#include "reports/standard_report.h"
 #include "table/writers.h"
 
 namespace tarvena {
@@ -15,14 +17,8 @@ namespace tarvena {
 namespace {
 
 namespace messages {
-constexpr std::string_view kPathProblem =
-    "Перенесите файлы, конечную папку с которой вы работете в корень диска. Проблема может быть\n в слишком "
-    "длинном пути к обрабатываемым файлам или конечной папке.";
-constexpr std::string_view kTemplateColumns =
-    "Проверьте названия колонок в первом листе эталонного файла, для работы программы\n требуются колонки: ";
 constexpr std::string_view kMissingParamColumns =
     "В эталонном файле отсутствуют колонки указанные в файле с параметрами отчета,\n не найдены колонки: ";
-constexpr report_messages::RunMessages kRun{"create_local_report", kPathProblem, kTemplateColumns};
 
 std::string bad_params_file(std::string_view file) {
   return "Файл с параметрами отчета " + std::string(file) +
@@ -39,12 +35,6 @@ std::string too_many_params(std::string_view count) {
 }
 }  // namespace messages
 
-std::string join(const std::vector<std::string>& parts) {
-  std::string out;
-  for (std::size_t i = 0; i < parts.size(); ++i) out += (i ? ";" : "") + parts[i];
-  return out;
-}
-
 // The state the customisable report keeps across the shared steps of its run.
 struct CustomRun {
   std::filesystem::path params_path;
@@ -54,7 +44,7 @@ struct CustomRun {
   void read_parameters(const std::vector<std::string>& template_columns) {
     params = prepare_file_params(params_path);
     if (auto missing = missing_param_columns(params, template_columns); !missing.empty()) {
-      throw NotCustomColumn(join(missing));
+      throw NotCustomColumn(fmt::format("{}", fmt::join(missing, ";")));
     }
     sheet_counts = empty_sheet_counts(params.count_columns);
   }
@@ -104,12 +94,12 @@ const std::vector<std::string>& required_custom_columns() {
 
 void create_local_report(const std::filesystem::path& template_path, const std::filesystem::path& data_folder,
                          const std::filesystem::path& output_folder, const std::filesystem::path& params_path,
-                         std::string_view egisso_params_path, int counting_option, DateTime reference_date,
-                         Reporter& reporter) {
+                         const std::optional<std::filesystem::path>& egisso_params, int counting_option,
+                         DateTime reference_date, Reporter& reporter) {
   set_rus_locale();
   try {
     CustomRun custom{params_path, {}, {}};
-    run_student_report(custom.options(), template_path, data_folder, egisso_params_path, output_folder,
+    run_student_report(custom.options(), template_path, data_folder, egisso_params, output_folder,
                        counting_option, reference_date, reporter);
   } catch (const NotCustomColumn& e) {
     reporter.error(std::string(messages::kMissingParamColumns) + e.what());
@@ -120,7 +110,7 @@ void create_local_report(const std::filesystem::path& template_path, const std::
   } catch (const TooManyParams& e) {
     reporter.error(messages::too_many_params(e.what()));
   } catch (...) {
-    report_messages::report_run_failure(reporter, messages::kRun);
+    report_messages::report_run_failure(reporter, kCustomRun);
   }
 }
 

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "base/datetime.h"
 #include "base/errors.h"
 #include "base/reporter.h"
+#include "reports/report_messages.h"
 #include "table/table.h"
 #include "xlsx/workbook.h"
 
@@ -98,10 +100,20 @@ Table create_slice_report(const Table& table, std::string_view slice_column,
 SheetMap custom_summary_sheets(const Table& table, const Table& sheet_counts,
                                const std::vector<CountColumn>& count_columns);
 
-// The whole run; every result is a file in `output_folder` or a message.
+// How the customisable report words its failures.
+inline constexpr std::string_view kCustomPathProblem =
+    "Перенесите файлы, конечную папку с которой вы работете в корень диска. Проблема может быть\n в слишком "
+    "длинном пути к обрабатываемым файлам или конечной папке.";
+inline constexpr std::string_view kCustomTemplateColumns =
+    "Проверьте названия колонок в первом листе эталонного файла, для работы программы\n требуются колонки: ";
+inline constexpr report_messages::RunMessages kCustomRun{"create_local_report", kCustomPathProblem,
+                                                         kCustomTemplateColumns};
+
+// The whole run; every result is a file in `output_folder` or a message; a failure of its
+// files goes on to the caller.
 void create_local_report(const std::filesystem::path& template_path, const std::filesystem::path& data_folder,
                          const std::filesystem::path& output_folder, const std::filesystem::path& params_path,
-                         std::string_view egisso_params_path, int counting_option, DateTime reference_date,
-                         Reporter& reporter);
+                         const std::optional<std::filesystem::path>& egisso_params, int counting_option,
+                         DateTime reference_date, Reporter& reporter);
 
 }  // namespace tarvena

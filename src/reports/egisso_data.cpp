@@ -1,10 +1,10 @@
 #include "reports/egisso_data.h"
 
-#include <fmt/format.h>
-
 #include <algorithm>
 #include <charconv>
 #include <map>
+
+#include <fmt/format.h>
 
 #include "base/errors.h"
 #include "base/paths.h"
@@ -72,15 +72,6 @@ std::string text_of(const Cell& cell) {
 }
 
 bool holds_error(const Cell& cell) { return cell.is_text() && text::contains(cell.as_text(), kError); }
-
-std::string join_names(const std::vector<std::string>& names) {
-  std::string out;
-  for (const auto& name : names) {
-    if (!out.empty()) out += ';';
-    out += name;
-  }
-  return out;
-}
 
 // ---------------------------------------------------------------------------------------
 // The field checks of the benefit rows
@@ -300,7 +291,7 @@ Parameters extract_parameters_egisso(std::string_view params_path, const std::ve
     if (!sheet.has_column(name)) missing.push_back(name);
   }
   if (!missing.empty()) {
-    out.errors.add(params_path, kFirstSheet, join_names(missing),
+    out.errors.add(params_path, kFirstSheet, fmt::format("{}", fmt::join(missing, ";")),
                    "В файле на указанном листе не найдены указанные обязательные колонки. ДАННЫЕ ФАЙЛА НЕ "
                    "ОБРАБОТАНЫ !!! ");
     return out;

@@ -12,12 +12,10 @@ std::filesystem::path stamped(const std::filesystem::path& folder, std::string_v
 
 }  // namespace
 
-bool parameters_chosen(std::string_view params_path) { return !params_path.empty() && params_path != "Не выбрано"; }
-
-ErrorTable create_egisso_files(const Table& general, std::string_view params_path,
+ErrorTable create_egisso_files(const Table& general, const std::optional<std::filesystem::path>& params,
                                const std::filesystem::path& output_folder, std::string_view stamp, Reporter& reporter) {
-  if (!parameters_chosen(params_path)) return ErrorTable();
-  Parameters parameters = extract_parameters_egisso(params_path, general.column_names());
+  if (!params) return ErrorTable();
+  Parameters parameters = extract_parameters_egisso(to_utf8(*params), general.column_names());
   const std::filesystem::path folder = output_folder / to_path("ЕГИССО");
   std::filesystem::create_directories(folder);
   if (parameters.rows.empty()) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string_view>
 
 #include "base/reporter.h"
@@ -10,14 +11,11 @@
 
 namespace tarvena::egisso {
 
-// A path counts as chosen unless it is "" or "Не выбрано".
-bool parameters_chosen(std::string_view params_path);
-
 // Makes the EGISSO files from the general table (empty cells as "", dates as «DD.MM.YYYY»):
 // the full data when the parameters workbook has usable rows, else the partial data, named
 // with the run's stamp. Returns the parameters workbook's problems for the run's error file.
-// Without a chosen parameters workbook it makes nothing.
-ErrorTable create_egisso_files(const Table& general, std::string_view params_path,
+// Without a parameters workbook (nothing chosen) it makes nothing.
+ErrorTable create_egisso_files(const Table& general, const std::optional<std::filesystem::path>& params,
                                const std::filesystem::path& output_folder, std::string_view stamp, Reporter& reporter);
 
 }  // namespace tarvena::egisso

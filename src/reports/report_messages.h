@@ -1,4 +1,4 @@
-// Messages shared by the report runs, and the mapping of unexpected failures to them.
+// Messages shared by the report runs, and the mapping of their error kinds to them.
 #pragma once
 
 #include <string_view>
@@ -19,21 +19,17 @@ inline constexpr std::string_view kBadTemplate =
 inline constexpr std::string_view kCloseFiles = "Закройте все файлы созданные Тарвеной";
 inline constexpr std::string_view kGeneralFailure = "Возникла ошибка!!! Подробности ошибки в файле error.log";
 
-// Call inside a catch block: a missing file or folder, or a path too long, gives the path
-// message (`path_text`); a result file held open by another program gives "Закройте все
-// файлы…"; anything else is logged with its failure record and gives the general message.
-void report_unexpected(Reporter& reporter, std::string_view module, std::string_view path_text = kPathProblem);
-
 // How one report run words the failures its tabs share.
 struct RunMessages {
   std::string_view module;            // for the failure record
-  std::string_view path_problem;      // a file or folder not found, a path too long
+  std::string_view path_problem;      // a file or folder not found, a path too long (worded by the tab's handler)
   std::string_view template_columns;  // followed by the missing names
 };
 inline constexpr RunMessages kStandardRun{"create_social_passport", kPathProblem, kTemplateColumns};
 
 // Call inside a catch block of a report run: NotColumn, NotGoodSheet and BadEtalonFile get
-// their messages, anything else goes to report_unexpected.
+// their messages; any other failure goes on to the caller, whose handler words the failures
+// of files (held open, path problems, anything else).
 void report_run_failure(Reporter& reporter, const RunMessages& messages);
 
 }  // namespace tarvena::report_messages

@@ -25,7 +25,7 @@ std::string slice_file_name(std::string_view caption, std::string_view with_from
 std::string slice_chunk_prefix(std::string_view caption) { return "Свод по " + std::string(caption) + " "; }
 
 void write_workbook(const SheetMap& sheets, const std::filesystem::path& file) {
-  xlsx::Workbook workbook = write_df_big_dct_to_excel(sheets, false);
+  xlsx::Workbook workbook = write_sheets_to_excel(sheets, false);
   del_sheet(workbook, leftover_sheet_names());
   workbook.save(file);
 }

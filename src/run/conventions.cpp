@@ -2,8 +2,11 @@
 
 #include <algorithm>
 
+#include <fmt/format.h>
+
 #include "base/clock.h"
 #include "base/log.h"
+#include "base/paths.h"
 #include "base/utf8.h"
 
 namespace tarvena::run {
@@ -28,15 +31,6 @@ int number_at(std::string_view text, std::size_t pos, std::size_t length) {
   return value;
 }
 
-std::string joined(const std::vector<std::string>& keys) {
-  std::string out;
-  for (const auto& key : keys) {
-    if (!out.empty()) out += ", ";
-    out += key;
-  }
-  return out;
-}
-
 }  // namespace
 
 std::optional<DateTime> parse_report_date(std::string_view entry) {
@@ -59,13 +53,18 @@ std::optional<DateTime> read_report_date(std::string_view entry, Reporter& repor
   return date;
 }
 
+std::optional<std::filesystem::path> TabInput::chosen_path(std::string_view key) const {
+  // An empty path (an empty command-line value) would otherwise reach the operation as "the
+  // current folder" and put its files there.
+  const std::string* value = selection(key);
+  if (value == nullptr || text::trim(*value).empty()) return std::nullopt;
+  return to_path(*value);
+}
+
 std::vector<std::string> missing_selections(const TabInput& input, std::initializer_list<std::string_view> keys) {
   std::vector<std::string> missing;
   for (auto key : keys) {
-    // An empty path (a dialog cancelled, an empty command-line value) would otherwise reach
-    // the operation as "the current folder" and put its files there.
-    const std::string* value = input.selection(key);
-    if (value == nullptr || text::trim(*value).empty()) missing.emplace_back(key);
+    if (!input.chosen_path(key)) missing.emplace_back(key);
   }
   return missing;
 }
@@ -75,7 +74,8 @@ bool require_selections(const TabInput& input, std::initializer_list<std::string
   const auto missing = missing_selections(input, keys);
   if (missing.empty()) return true;
   reporter.error(text);
-  if (record_failure) record_handler_failure(MissingSelection("Не выбрано: " + joined(missing), where), where);
+  if (record_failure)
+    record_handler_failure(MissingSelection(fmt::format("Не выбрано: {}", fmt::join(missing, ", ")), where), where);
   return false;
 }
 
@@ -83,6 +83,17 @@ void ensure_different_folders(const TabInput& input, std::string_view data_key, 
   const std::string* data = input.selection(data_key);
   const std::string* out = input.selection(out_key);
   if (data != nullptr && out != nullptr && *data == *out) throw SameFolder(std::string(kSameFolderText));
+}
+
+bool require_different_folders(const TabInput& input, std::string_view data_key, std::string_view out_key,
+                               Reporter& reporter) {
+  try {
+    ensure_different_folders(input, data_key, out_key);
+  } catch (const SameFolder&) {
+    reporter.error(kSameFolderText);
+    return false;
+  }
+  return true;
 }
 
 void record_handler_failure(const std::exception& failure, std::source_location where) {
@@ -102,27 +113,6 @@ void run_handler(TabHandler handler, const TabInput& input, Reporter& reporter) 
     log::current_failure(kShellModule);
     reporter.error(kUnexpectedFailureText);
   }
-}
-
-WindowGeometry set_window_size(int screen_width, int screen_height) {
-  // Shares in tenths, so that the whole-number part is exact (2560 × 0.7 is 1792, not 1791).
-  int tenths = 10;
-  if (screen_width >= 3840) {
-    tenths = 5;
-  } else if (screen_width >= 2560) {
-    tenths = 7;
-  } else if (screen_width >= 1920) {
-    tenths = 8;
-  } else if (screen_width >= 1024) {
-    tenths = 9;
-  }
-  WindowGeometry g;
-  g.width = static_cast<int>(static_cast<long long>(screen_width) * tenths / 10);
-  g.height = static_cast<int>(static_cast<long long>(screen_height) * 8 / 10);
-  // Both differences are never negative, so integer division rounds down.
-  g.x = (screen_width - g.width) / 2;
-  g.y = (screen_height - g.height) / 2;
-  return g;
 }
 
 }  // namespace tarvena::run

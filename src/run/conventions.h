@@ -1,5 +1,5 @@
 // Rules every tab's handler shares: the report date, missing selections, the same-folder
-// check, the failure record of a handler's own messages, and the window's size.
+// check and the failure record of a handler's own messages.
 #pragma once
 
 #include <initializer_list>
@@ -57,6 +57,11 @@ inline constexpr std::string_view kSameFolderText = "Выберите разны
 // texts.
 void ensure_different_folders(const TabInput& input, std::string_view data_key, std::string_view out_key);
 
+// ensure_different_folders as a check: false, with the message shown, when the folders are
+// the same.
+bool require_different_folders(const TabInput& input, std::string_view data_key, std::string_view out_key,
+                               Reporter& reporter);
+
 // ---- Handler messages and the failure record -------------------------------------------
 
 // The module name under which handlers write their failure records.
@@ -82,19 +87,5 @@ inline constexpr std::string_view kUnexpectedFailureText =
 // Calls the handler; a failure that escapes it becomes the message above and a failure
 // record, so that neither front end ever ends a run without a message.
 void run_handler(TabHandler handler, const TabInput& input, Reporter& reporter);
-
-// ---- Window size -------------------------------------------------------------------------
-
-struct WindowGeometry {
-  int x = 0;
-  int y = 0;
-  int width = 0;
-  int height = 0;
-  friend bool operator==(const WindowGeometry&, const WindowGeometry&) = default;
-};
-
-// The main window's size and place on a screen of the given size: a share of the width by
-// screen class, 80 % of the height, centred.
-WindowGeometry set_window_size(int screen_width, int screen_height);
 
 }  // namespace tarvena::run

@@ -2,17 +2,25 @@
 
 #include "base/paths.h"
 #include "run/conventions.h"
-#include "tools/table_difference.h"
+#include "run/failures.h"
+#include "tools/diff_tables.h"
 
 namespace tarvena::run {
 
-void processing_find_diffrence(const TabInput& input, Reporter& reporter) {
+const TabFailures kDiffTablesFailures{tools::kDiffTablesModule,
+                                      {tools::difference_messages::kLocked, true},
+                                      {tools::difference_messages::kPathNotFound, false},
+                                      {}};
+
+void processing_diff_tables(const TabInput& input, Reporter& reporter) {
   if (!require_selections(input, {"first_file", "second_file", "out_folder"},
                           tools::difference_messages::kMissingSelection, reporter, true)) {
     return;
   }
-  tools::find_diffrence(to_path(*input.selection("first_file")), to_path(*input.selection("second_file")),
-                        to_path(*input.selection("out_folder")), reporter);
+  run_operation(kDiffTablesFailures, reporter, [&] {
+    tools::find_table_difference(*input.chosen_path("first_file"), *input.chosen_path("second_file"),
+                                 *input.chosen_path("out_folder"), reporter);
+  });
 }
 
 }  // namespace tarvena::run

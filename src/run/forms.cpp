@@ -2,6 +2,20 @@
 
 #include "base/paths.h"
 #include "base/utf8.h"
+#include "run/birth_dates_tab.h"
+#include "run/custom_report_tab.h"
+#include "run/diff_tables_tab.h"
+#include "run/egisso_prepare_tab.h"
+#include "run/egisso_reconcile_tab.h"
+#include "run/expiring_documents_tab.h"
+#include "run/girvu_prepare_tab.h"
+#include "run/join_tables_tab.h"
+#include "run/make_documents_tab.h"
+#include "run/merge_groups_tab.h"
+#include "run/prepare_list_tab.h"
+#include "run/split_table_tab.h"
+#include "run/standard_report_tab.h"
+#include "run/structure_data_tab.h"
 
 namespace tarvena::run {
 namespace {
@@ -86,20 +100,16 @@ const std::vector<std::string> kCountingChoices = {
 const std::string kEgissoParamsCaption =
     "Выберите файл с параметрами ЕГИССО.\nНеобязательно, если вам не нужны файлы ЕГИССО";
 
-// The EGISSO parameters button of the two report tabs: small font, starts as "Не выбрано".
+// The EGISSO parameters button of the two report tabs, in a small font: the one optional selection.
 FormWidget egisso_params_button(const std::string& number) {
-  FormWidget w = file_button(number + ") " + kEgissoParamsCaption, "egisso_params", "egisso", FileFilter::Xlsx,
-                             kOptionalFont);
-  w.initial_text = "Не выбрано";
-  return w;
+  return file_button(number + ") " + kEgissoParamsCaption, "egisso_params", "egisso", FileFilter::Xlsx, kOptionalFont);
 }
 
 // ---- The tabs ----------------------------------------------------------------------------
 
 TabForm standard_report() {
   TabForm f;
-  f.key = "social_report";
-  f.command = "standard-report";
+  f.key = "standard_report";
   f.caption = "Стандартный\n отчет";
   f.organization_line = true;
   f.banner = "Создание отчетов по стандарту ЗОЛК";
@@ -113,14 +123,14 @@ TabForm standard_report() {
       folder_button("6) Выберите конечную папку", "out_folder", "out"),
   })};
   f.run = {"7) Создать отчеты", kStepFont, false};
-  f.handler_name = "processing_social_report";
+  f.handler = processing_standard_report;
+  f.failures = &kStandardReportFailures;
   return f;
 }
 
 TabForm custom_report() {
   TabForm f;
-  f.key = "local_report";
-  f.command = "custom-report";
+  f.key = "custom_report";
   f.caption = "Настраиваемый\n отчет";
   f.organization_line = true;
   f.banner = "Создание настраиваемых отчетов";
@@ -136,14 +146,14 @@ TabForm custom_report() {
       folder_button("7) Выберите конечную папку", "out_folder", "out"),
   })};
   f.run = {"8) Создать отчеты", kStepFont, false};
-  f.handler_name = "processing_local_report";
+  f.handler = processing_custom_report;
+  f.failures = &kCustomReportFailures;
   return f;
 }
 
-TabForm merge_report() {
+TabForm merge_groups() {
   TabForm f;
-  f.key = "merge_report";
-  f.command = "merge-groups";
+  f.key = "merge_groups";
   f.caption = "Соединить файлы\n для отчета";
   f.organization_line = true;
   f.banner =
@@ -155,14 +165,14 @@ TabForm merge_report() {
       folder_button("3) Выберите конечную папку", "out_folder", "out"),
   })};
   f.run = {"4) Соединить таблицы", kStepFont, false};
-  f.handler_name = "processing_merge_report";
+  f.handler = processing_merge_groups;
+  f.failures = &kMergeGroupsFailures;
   return f;
 }
 
-TabForm expired_docs() {
+TabForm expiring_documents() {
   TabForm f;
-  f.key = "expired_docs";
-  f.command = "expiring-documents";
+  f.key = "expiring_documents";
   f.caption = "Заканчивающиеся\n документы";
   f.organization_line = true;
   f.banner =
@@ -175,15 +185,14 @@ TabForm expired_docs() {
       folder_button("2) Выберите конечную папку", "out_folder", "out"),
   })};
   f.run = {"3) Выполнить обработку", kLargeRunFont, false};
-  f.handler_name = "processing_check_expired_docs";
-  f.writes_failure_record = true;
+  f.handler = processing_expiring_documents;
+  f.failures = &kExpiringDocumentsFailures;
   return f;
 }
 
-TabForm egisso_files() {
+TabForm egisso_prepare() {
   TabForm f;
-  f.key = "egisso_files";
-  f.command = "egisso-prepare";
+  f.key = "egisso_prepare";
   f.caption = "Подготовка данных\nдля ЕГИССО";
   f.organization_line = true;
   f.banner =
@@ -197,14 +206,14 @@ TabForm egisso_files() {
       folder_button("3) Выберите конечную папку", "out_folder", "out"),
   })};
   f.run = {"4) Обработать данные", kStepFont, true};
-  f.handler_name = "processing_fix_files_egisso";
+  f.handler = processing_egisso_prepare;
+  f.failures = &kRegisterCheckFailures;
   return f;
 }
 
-TabForm egisso_reconciliation() {
+TabForm egisso_reconcile() {
   TabForm f;
-  f.key = "egisso_reconciliation";
-  f.command = "egisso-reconcile";
+  f.key = "egisso_reconcile";
   f.caption = "Выверка\nЕГИССО";
   f.organization_line = true;
   f.banner =
@@ -221,14 +230,14 @@ TabForm egisso_reconciliation() {
       folder_button("2) Выберите конечную папку", "out_folder", "out"),
   })};
   f.run = {"3) Обработать данные", kStepFont, true};
-  f.handler_name = "processing_final_checking_egisso";
+  f.handler = processing_egisso_reconcile;
+  f.failures = &kRegisterCheckFailures;
   return f;
 }
 
-TabForm girvu_files() {
+TabForm girvu_prepare() {
   TabForm f;
-  f.key = "girvu_files";
-  f.command = "girvu-prepare";
+  f.key = "girvu_prepare";
   f.caption = "Подготовка данных\nдля ГИР ВУ";
   f.organization_line = true;
   f.banner = "Поиск и исправление БАЗОВЫХ ошибок в файлах xlsx для ГИР ВУ " + std::string(kRegionPlaceholder) +
@@ -240,14 +249,14 @@ TabForm girvu_files() {
       folder_button("2) Выберите конечную папку", "out_folder", "out"),
   })};
   f.run = {"3) Обработать данные", kStepFont, true};
-  f.handler_name = "processing_fix_files_girvu";
+  f.handler = processing_girvu_prepare;
+  f.failures = &kRegisterCheckFailures;
   return f;
 }
 
 TabForm join_tables() {
   TabForm f;
   f.key = "join_tables";
-  f.command = "join-tables";
   f.caption = "Соединение\n2 таблиц";
   f.banner =
       "Соединение 2 таблиц по совпадающим значениям.\n"
@@ -267,15 +276,14 @@ TabForm join_tables() {
       folder_button("6) Выберите конечную папку", "out_folder", "out"),
   })};
   f.run = {"7) Произвести слияние\nтаблиц", kLargeRunFont, false};
-  f.handler_name = "processing_merging_two_tables";
-  f.writes_failure_record = true;
+  f.handler = processing_join_tables;
+  f.failures = &kJoinTablesFailures;
   return f;
 }
 
 TabForm birth_dates() {
   TabForm f;
   f.key = "birth_dates";
-  f.command = "birth-dates";
   f.caption = "Обработка\nдат рождения";
   f.banner =
       "Подсчет по категориям,выделение месяца,года\n"
@@ -296,14 +304,14 @@ TabForm birth_dates() {
       entry("column", "column"),
   })};
   f.run = {"4) Обработать", kLargeRunFont, false};
-  f.handler_name = "processing_birth_dates";
+  f.handler = processing_birth_dates;
+  f.failures = &kBirthDatesFailures;
   return f;
 }
 
-TabForm structuring() {
+TabForm structure_data() {
   TabForm f;
-  f.key = "structuring";
-  f.command = "structure-data";
+  f.key = "structure_data";
   f.caption = "Структурирование\n данных";
   f.organization_line = true;
   f.banner =
@@ -324,15 +332,14 @@ TabForm structuring() {
       folder_button("6) Выберите конечную папку", "out_folder", "out"),
   })};
   f.run = {"7) Обработать данные", kStepFont, false};
-  f.handler_name = "processing_structuring";
-  f.writes_failure_record = true;
+  f.handler = processing_structure_data;
+  f.failures = &kStructureDataFailures;
   return f;
 }
 
 TabForm diff_tables() {
   TabForm f;
   f.key = "diff_tables";
-  f.command = "diff-tables";
   f.caption = "Разница\n2 таблиц";
   f.banner =
       "Поиск отличий в двух таблицах\n"
@@ -348,15 +355,14 @@ TabForm diff_tables() {
       folder_button("3) Выберите конечную папку", "out_folder", "out"),
   })};
   f.run = {"4) Обработать таблицы", kLargeRunFont, false};
-  f.handler_name = "processing_find_diffrence";
-  f.writes_failure_record = true;
+  f.handler = processing_diff_tables;
+  f.failures = &kDiffTablesFailures;
   return f;
 }
 
-TabForm generate_docs() {
+TabForm make_documents() {
   TabForm f;
-  f.key = "generate_docs";
-  f.command = "make-documents";
+  f.key = "make_documents";
   f.caption = "Создание\nдокументов";
   f.organization_line = true;
   f.banner =
@@ -399,15 +405,14 @@ TabForm generate_docs() {
        }},
   };
   f.run = {"6) Создать документ(ы)", kLargeRunFont, false};
-  f.handler_name = "processing_generate_docs";
-  f.writes_failure_record = true;
+  f.handler = processing_make_documents;
+  f.failures = &kMakeDocumentsFailures;
   return f;
 }
 
 TabForm prepare_list() {
   TabForm f;
   f.key = "prepare_list";
-  f.command = "prepare-list";
   f.caption = "Обработка\nсписка";
   f.banner =
       "Очистка от лишних пробелов и символов; поиск пропущенных значений\n"
@@ -436,15 +441,14 @@ TabForm prepare_list() {
       entry("columns", "columns"),
   })};
   f.run = {"3) Выполнить обработку", kLargeRunFont, false};
-  f.handler_name = "processing_prepare_list";
-  f.writes_failure_record = true;
+  f.handler = processing_prepare_list;
+  f.failures = &kPrepareListFailures;
   return f;
 }
 
 TabForm split_table() {
   TabForm f;
   f.key = "split_table";
-  f.command = "split-table";
   f.caption = "Разделение\n таблицы";
   f.organization_line = true;
   f.banner =
@@ -463,8 +467,8 @@ TabForm split_table() {
       folder_button("4) Выберите конечную папку", "out_folder", "out"),
   })};
   f.run = {"5) Разделить таблицу", kLargeRunFont, false};
-  f.handler_name = "processing_split_table";
-  f.writes_failure_record = true;
+  f.handler = processing_split_table;
+  f.failures = &kSplitTableFailures;
   return f;
 }
 
@@ -484,11 +488,16 @@ std::vector<FilterEntry> filter_entries(FileFilter filter) {
 }
 
 const std::vector<TabForm>& tab_forms() {
-  static const std::vector<TabForm> forms = {
-      standard_report(), custom_report(), merge_report(), expired_docs(), egisso_files(),
-      egisso_reconciliation(), girvu_files(), join_tables(), birth_dates(), structuring(),
-      diff_tables(), generate_docs(), prepare_list(), split_table(),
-  };
+  static const std::vector<TabForm> forms = [] {
+    std::vector<TabForm> all = {
+        standard_report(), custom_report(), merge_groups(), expiring_documents(), egisso_prepare(),
+        egisso_reconcile(), girvu_prepare(), join_tables(), birth_dates(), structure_data(),
+        diff_tables(), make_documents(), prepare_list(), split_table(),
+    };
+    // The command is the tab's key with hyphens, so that a tab has one name everywhere.
+    for (TabForm& form : all) form.command = text::replace_all(form.key, "_", "-");
+    return all;
+  }();
   return forms;
 }
 
@@ -497,6 +506,11 @@ const TabForm* find_form(std::string_view tab_key) {
     if (form.key == tab_key) return &form;
   }
   return nullptr;
+}
+
+TabHandler find_handler(std::string_view tab_key) {
+  const TabForm* form = find_form(tab_key);
+  return form != nullptr ? form->handler : nullptr;
 }
 
 std::vector<std::string> tab_captions() {

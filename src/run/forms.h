@@ -1,12 +1,15 @@
-// The forms of the tabs as plain data: what every tab shows (caption, banner, the widgets of
-// its frames in order, the run button) and the keys under which its inputs reach the
-// handler. The window builds every tab from its form, tarvena-cli builds one subcommand per
-// form, and the handlers read their inputs by the keys given here.
+// The tabs, each registered once as plain data: what it shows (caption, banner, the widgets
+// of its frames in order, the run button), the keys under which its inputs reach its
+// handler, and the handler. The window builds every tab from its form, tarvena-cli builds one
+// subcommand per form, and the tests walk the same list.
 #pragma once
 
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "run/failures.h"
+#include "run/tab_input.h"
 
 namespace tarvena::run {
 
@@ -42,8 +45,7 @@ struct FormWidget {
   std::vector<std::string> choices;
   // Radio group: the value selected at start; check box: 1 when ticked at start.
   int initial = 0;
-  // Entry: its text at start. File button: the selection's value before the button is
-  // used (empty: the selection starts not set).
+  // Entry: its text at start. A selection always starts not set.
   std::string initial_text;
 };
 
@@ -64,22 +66,25 @@ inline constexpr std::string_view kRegionPlaceholder = "{region}";
 inline constexpr std::string_view kAcknowledgementsPlaceholder = "{acknowledgements}";
 
 struct TabForm {
-  std::string key;      // tab key of the handler table
-  std::string command;  // tarvena-cli subcommand
+  std::string key;      // the tab's name: its handler's file, its operation, its tests
+  std::string command;  // tarvena-cli subcommand: the key with hyphens
   std::string caption;  // notebook caption, line breaks included
   bool organization_line = false;  // banner starts with the organisation's name
   std::string banner;   // the tab's own banner lines
   std::vector<FormFrame> frames;
   RunButton run;
-  std::string handler_name;
-  // Whether the handler writes a failure record with its own messages.
-  bool writes_failure_record = false;
+  // Called by the run button; nullptr keeps the button disabled.
+  TabHandler handler = nullptr;
+  // How the handler answers a failure of the operation's files.
+  const TabFailures* failures = nullptr;
 };
 
 // The operation tabs (1 to 14) in notebook order.
 const std::vector<TabForm>& tab_forms();
 // nullptr when no tab has that key.
 const TabForm* find_form(std::string_view tab_key);
+// The handler of the tab with that key; nullptr when there is none.
+TabHandler find_handler(std::string_view tab_key);
 
 // The About tab, last in the notebook.
 inline constexpr std::string_view kAboutCaption = "О ПРОГРАММЕ";

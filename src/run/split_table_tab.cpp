@@ -2,10 +2,16 @@
 
 #include "base/paths.h"
 #include "run/conventions.h"
+#include "run/failures.h"
 #include "tools/column_conversion.h"
 #include "tools/split_table.h"
 
 namespace tarvena::run {
+
+const TabFailures kSplitTableFailures{tools::kSplitTableModule,
+                                      {tools::split_messages::kLocked, true},
+                                      {tools::split_messages::kPathNotFound, false},
+                                      {}};
 
 void processing_split_table(const TabInput& input, Reporter& reporter) {
   const auto column = tools::parse_column_number(input.entry("column"));
@@ -18,8 +24,9 @@ void processing_split_table(const TabInput& input, Reporter& reporter) {
     return;
   }
   const auto variant = input.radio("variant", 0) == 1 ? tools::SplitVariant::Files : tools::SplitVariant::Sheets;
-  tools::split_table(to_path(*input.selection("data_file")), *column, variant, to_path(*input.selection("out_folder")),
-                     reporter);
+  run_operation(kSplitTableFailures, reporter, [&] {
+    tools::split_table(*input.chosen_path("data_file"), *column, variant, *input.chosen_path("out_folder"), reporter);
+  });
 }
 
 }  // namespace tarvena::run

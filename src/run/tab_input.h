@@ -3,6 +3,7 @@
 // gives it. The window and tarvena-cli both fill one of these.
 #pragma once
 
+#include <filesystem>
 #include <map>
 #include <optional>
 #include <string>
@@ -24,6 +25,9 @@ struct TabInput {
     auto it = selections.find(key);
     return it == selections.end() ? nullptr : &it->second;
   }
+  // The chosen path; nothing when the selection was never made or is blank, so that
+  // "nothing chosen" never reaches an operation as a path (nor as the working folder).
+  std::optional<std::filesystem::path> chosen_path(std::string_view key) const;
   std::string entry(std::string_view key) const {
     auto it = entries.find(key);
     return it == entries.end() ? std::string() : it->second;

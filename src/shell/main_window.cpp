@@ -23,7 +23,6 @@
 #include "base/reporter.h"
 #include "run/conventions.h"
 #include "run/forms.h"
-#include "run/handlers.h"
 #include "shell/about_tab.h"
 #include "guide/guide.h"
 #include "shell/entry_menu.h"
@@ -34,6 +33,7 @@
 #include "shell/selection_dialogs.h"
 #include "shell/tab_page.h"
 #include "shell/tab_state.h"
+#include "shell/window_geometry.h"
 
 namespace tarvena::shell {
 
@@ -78,7 +78,7 @@ MainWindow::MainWindow(WindowServices services, QWidget* parent) : QMainWindow(p
   setWindowTitle(qstr(kWindowTitle));
   if (const QScreen* screen = QGuiApplication::primaryScreen()) {
     const QRect area = screen->geometry();
-    const run::WindowGeometry g = run::set_window_size(area.width(), area.height());
+    const WindowGeometry g = set_window_size(area.width(), area.height());
     resize(g.width, g.height);
     move(area.x() + g.x, area.y() + g.y);
   }

@@ -40,7 +40,7 @@ QPushButton* make_button(const std::string& caption, int font_size, QWidget* par
 TabPage::TabPage(const run::TabForm& form, const QString& banner, const QPixmap& logo, SelectionDialogs& dialogs,
                  FolderMemory& folders, bool runnable, RunRequest on_run, QWidget* parent)
     : QWidget(parent), form_(form), dialogs_(dialogs), folders_(folders), runnable_(runnable),
-      on_run_(std::move(on_run)), selections_(form) {
+      on_run_(std::move(on_run)) {
   setObjectName(qstr(form.key));
   auto* content = new QWidget;
   auto* page = new QVBoxLayout(content);
@@ -168,8 +168,7 @@ void TabPage::show_selection(const run::FormWidget& widget) {
   if (label == nullptr) return;
   const auto it = selections_.values().find(widget.key);
   const QString path = it == selections_.values().end() ? QString() : qstr(it->second);
-  // The starting value of a selection ("Не выбрано" of the EGISSO parameters) is no choice.
-  if (path.isEmpty() || path == qstr(widget.initial_text)) {
+  if (path.isEmpty()) {
     label->setText(QString::fromUtf8("не выбрано"));
     label->setToolTip(QString());
     return;

@@ -1,5 +1,5 @@
 // What a tab remembers between runs: its selections, by key. A selection is absent until
-// its button is used once (except those that start with a value); every use replaces it,
+// its button is used once; every use replaces it,
 // a cancelled dialog storing "".
 #pragma once
 
@@ -8,15 +8,12 @@
 #include <map>
 #include <string>
 
-#include "run/forms.h"
 #include "run/tab_input.h"
 
 namespace tarvena::shell {
 
 class TabSelections {
  public:
-  explicit TabSelections(const run::TabForm& form);
-
   void store(const std::string& key, std::string path) { values_[key] = std::move(path); }
   // Copies the selections into a handler's input.
   void fill(run::TabInput& input) const;

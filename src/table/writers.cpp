@@ -210,7 +210,7 @@ xlsx::Workbook write_df_to_excel(const std::vector<RowSelection>& sheets, bool w
   return workbook;
 }
 
-xlsx::Workbook write_df_big_dct_to_excel(const SheetMap& sheets, bool write_labels) {
+xlsx::Workbook write_sheets_to_excel(const SheetMap& sheets, bool write_labels) {
   check_quantity(sheets.size());
   xlsx::Workbook workbook;
   std::vector<std::string> added;

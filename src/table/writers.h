@@ -17,7 +17,7 @@
 
 namespace tarvena {
 
-// The most entries write_df_to_excel and write_df_big_dct_to_excel take.
+// The most entries write_df_to_excel and write_sheets_to_excel take.
 inline constexpr std::size_t kMaxSheets = 252;
 
 // Sheets of non-empty tables in map order, then those of empty tables (left without any
@@ -27,11 +27,11 @@ xlsx::Workbook write_df_to_excel(const SheetMap& sheets, bool write_labels);
 // For keys built from data: sheet names of the key's first 20 characters with
 // [ ] ' + ( ) < > blank : " ? * | \ / replaced by "_", and "_" + position appended to a
 // name already used (without regard to case). Throws ExceedingQuantity.
-xlsx::Workbook write_df_big_dct_to_excel(const SheetMap& sheets, bool write_labels);
+xlsx::Workbook write_sheets_to_excel(const SheetMap& sheets, bool write_labels);
 // A sheet name from a data key: its first `length` characters with each of
 // [ ] ' + ( ) < > blank : " ? * | \ / replaced by "_".
 std::string clean_sheet_key(std::string_view key, std::size_t length);
-// The sheet name write_df_big_dct_to_excel makes of a key (before its clash rule).
+// The sheet name write_sheets_to_excel makes of a key (before its clash rule).
 std::string big_dict_sheet_name(std::string_view key);
 // Like write_df_to_excel without the limit; a table without rows keeps its header row
 // and its place.

@@ -25,7 +25,6 @@ namespace tarvena::tools {
 // ---------------------------------------------------------------------------------------
 namespace {
 
-constexpr std::string_view kModule = "tarvena_comparsion_two_tables";
 constexpr std::string_view kDateFailure = "Не удалось конвертировать дату.Проверьте значение ячейки!!!";
 constexpr std::string_view kFromFirst = "Данные из первой таблицы";
 constexpr std::string_view kFromSecond = "Данные из второй таблицы";
@@ -99,7 +98,7 @@ std::optional<KeyPositions> read_key_positions(const std::filesystem::path& para
   }
   const auto refuse = [&](std::string_view text) {
     reporter.error(text);
-    log::failure(kModule, NotColumn(std::string(text)));
+    log::failure(kJoinTablesModule, NotColumn(std::string(text)));
     return std::nullopt;
   };
   if (params.column_count() < 2) return refuse(join_messages::kNoColumn);
@@ -487,26 +486,6 @@ bool run_pass(Pass& pass, Table first, Table second, const RunContext& run) {
   return true;
 }
 
-void report_failure(Reporter& reporter) {
-  try {
-    throw;
-  } catch (const FileNotFound&) {
-    reporter.error(join_messages::kPathNotFound);
-  } catch (const SavePathError&) {
-    reporter.error(join_messages::kPathNotFound);
-  } catch (const std::filesystem::filesystem_error& failure) {
-    if (failure.code().value() == ENOENT || failure.code().value() == ENAMETOOLONG) {
-      reporter.error(join_messages::kPathNotFound);
-    } else {
-      reporter.error(join_messages::kGeneral);
-      log::failure(kModule, failure);
-    }
-  } catch (const std::exception& failure) {
-    reporter.error(join_messages::kGeneral);
-    log::failure(kModule, failure);
-  }
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------------------------------
@@ -603,41 +582,37 @@ void merging_two_tables(const std::filesystem::path& params_file, const std::str
                         const std::string& second_sheet, const std::filesystem::path& first_file,
                         const std::filesystem::path& second_file, const std::filesystem::path& out_folder,
                         Reporter& reporter) {
-  try {
-    const std::string t0 = current_time();
-    Table first;
-    Table second;
-    const bool first_read = read_data(first_file, first_sheet, join_messages::kNoFirstSheet, first, reporter);
-    const bool second_read = read_data(second_file, second_sheet, join_messages::kNoSecondSheet, second, reporter);
-    if (!first_read || !second_read) return;
-    if (first.row_count() == 0 || second.row_count() == 0) {
-      // Nothing to join: no empty workbooks, and a warning naming the empty table.
-      reporter.warning(join_messages::empty_table(first.row_count() == 0, first.row_count() == 0 ? first_sheet : second_sheet));
-      return;
-    }
-    const auto keys = read_key_positions(params_file, reporter);
-    if (!keys) return;
-    const RunContext run{*keys, file_label(to_utf8(first_file)), file_label(to_utf8(second_file)), out_folder,
-                         reporter};
-    Pass loose{true, "БЕЗ учета регистра и пробелов", "Дубликаты без учета пробелов и регистра " + t0 + ".xlsx",
-               "Соединение БЕЗ учета регистра и пробелов " + t0 + ".xlsx",
-               "Обновленная таблица БЕЗ учета регистра и пробелов от " + t0 + ".xlsx"};
-    Pass exact{false, "С учетом регистра и пробелов", "Дубликаты с учетом пробелов и регистра " + t0 + ".xlsx",
-               "Соединение С учетом регистра и пробелов ", "Обновленная таблица С учетом регистра и пробелов "};
-    const bool loose_done = run_pass(loose, std::move(first), std::move(second), run);
-    // The exact pass starts from the tables as read. Reading them again costs a little time;
-    // keeping a copy of both through the loose pass cost gigabytes for wide tables.
-    Table first_again;
-    Table second_again;
-    if (!read_data(first_file, first_sheet, join_messages::kNoFirstSheet, first_again, reporter) ||
-        !read_data(second_file, second_sheet, join_messages::kNoSecondSheet, second_again, reporter)) {
-      return;
-    }
-    const bool exact_done = run_pass(exact, std::move(first_again), std::move(second_again), run);
-    if (loose_done && exact_done) reporter.info(join_messages::kDone);
-  } catch (...) {
-    report_failure(reporter);
+  const std::string t0 = current_time();
+  Table first;
+  Table second;
+  const bool first_read = read_data(first_file, first_sheet, join_messages::kNoFirstSheet, first, reporter);
+  const bool second_read = read_data(second_file, second_sheet, join_messages::kNoSecondSheet, second, reporter);
+  if (!first_read || !second_read) return;
+  if (first.row_count() == 0 || second.row_count() == 0) {
+    // Nothing to join: no empty workbooks, and a warning naming the empty table.
+    reporter.warning(join_messages::empty_table(first.row_count() == 0, first.row_count() == 0 ? first_sheet : second_sheet));
+    return;
   }
+  const auto keys = read_key_positions(params_file, reporter);
+  if (!keys) return;
+  const RunContext run{*keys, file_label(to_utf8(first_file)), file_label(to_utf8(second_file)), out_folder,
+                       reporter};
+  Pass loose{true, "БЕЗ учета регистра и пробелов", "Дубликаты без учета пробелов и регистра " + t0 + ".xlsx",
+             "Соединение БЕЗ учета регистра и пробелов " + t0 + ".xlsx",
+             "Обновленная таблица БЕЗ учета регистра и пробелов от " + t0 + ".xlsx"};
+  Pass exact{false, "С учетом регистра и пробелов", "Дубликаты с учетом пробелов и регистра " + t0 + ".xlsx",
+             "Соединение С учетом регистра и пробелов ", "Обновленная таблица С учетом регистра и пробелов "};
+  const bool loose_done = run_pass(loose, std::move(first), std::move(second), run);
+  // The exact pass starts from the tables as read. Reading them again costs a little time;
+  // keeping a copy of both through the loose pass cost gigabytes for wide tables.
+  Table first_again;
+  Table second_again;
+  if (!read_data(first_file, first_sheet, join_messages::kNoFirstSheet, first_again, reporter) ||
+      !read_data(second_file, second_sheet, join_messages::kNoSecondSheet, second_again, reporter)) {
+    return;
+  }
+  const bool exact_done = run_pass(exact, std::move(first_again), std::move(second_again), run);
+  if (loose_done && exact_done) reporter.info(join_messages::kDone);
 }
 
 }  // namespace tarvena::tools

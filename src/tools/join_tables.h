@@ -16,6 +16,9 @@
 
 namespace tarvena::tools {
 
+// The module of the tab's failure records.
+inline constexpr std::string_view kJoinTablesModule = "tarvena_comparsion_two_tables";
+
 namespace join_messages {
 inline constexpr std::string_view kMissingSelection = "Выберите файлы с данными и папку куда будет генерироваться файл";
 inline constexpr std::string_view kNoFirstSheet = "В первом файле нет листа с таким названием!\nПроверьте написание названия листа";
@@ -28,6 +31,7 @@ inline constexpr std::string_view kNoColumn = "В таблице нет тако
 inline constexpr std::string_view kPathNotFound =
     "Перенесите файлы которые вы хотите обработать в корень диска. Проблема может быть\n в слишком длинном пути к "
     "обрабатываемым файлам";
+inline constexpr std::string_view kHeldOpen = "Закройте все файлы созданные Тарвеной";
 inline constexpr std::string_view kGeneral =
     "Возникла ошибка!!! Подробности ошибки в файле error.log. Возможно обрабатываемые файлы повреждены.";
 inline constexpr std::string_view kDone = "Данные успешно обработаны";

@@ -9,11 +9,11 @@
 #include "base/log.h"
 #include "base/paths.h"
 #include "base/utf8.h"
-#include "registers/check_workbooks.h"
 #include "rules/cells/mixing.h"
 #include "rules/cells/passport.h"
 #include "rules/cells/snils.h"
 #include "rules/dates/date_reading.h"
+#include "steps/check_workbooks.h"
 #include "table/column_numbers.h"
 #include "table/sheet_reading.h"
 #include "table/writers.h"
@@ -131,7 +131,7 @@ Table duplicates_sheet(const Table& table, const std::vector<std::size_t>& rows,
   std::vector<Cell> numbers;
   numbers.reserve(rows.size());
   for (std::size_t row = 0; row < found.row_count(); ++row) {
-    numbers.push_back(Cell::of_int(registers::source_row_number(found, row)));
+    numbers.push_back(Cell::of_int(check_workbooks::source_row_number(found, row)));
   }
   // Each column once, however often the entry names it.
   std::vector<std::size_t> columns;
@@ -243,14 +243,15 @@ void write_outputs(const Table& table, const fs::path& folder, const PrepareList
   std::future<void> duplicates;
   if (options.duplicates_per_column) {
     duplicates = std::async(std::launch::async, [&] {
-      registers::write_duplicates_workbook(
+      check_workbooks::write_duplicates_workbook(
           table, columns,
-          registers::shortened_sheet_names(registers::kShortNameLength, registers::NameChars::Streaming), folder,
-          stamp);
+          check_workbooks::shortened_sheet_names(check_workbooks::kShortNameLength,
+                                                 check_workbooks::NameChars::Streaming),
+          folder, stamp);
     });
   }
-  if (options.mixing) registers::write_mixing_workbook(table, folder, stamp);
-  registers::write_counts_workbook(table, registers::numbered_sheet_names(), folder, stamp);
+  if (options.mixing) check_workbooks::write_mixing_workbook(table, folder, stamp);
+  check_workbooks::write_counts_workbook(table, check_workbooks::numbered_sheet_names(), folder, stamp);
   // The duplicates over several columns are found here (the reporter is this thread's) and
   // their workbook is written on another thread too.
   std::future<void> by_columns;
@@ -261,20 +262,20 @@ void write_outputs(const Table& table, const fs::path& folder, const PrepareList
                                 save_empty_workbook(folder / to_path("Дублей не обнаружено.xlsx"));
                                 return;
                               }
-                              xlsx::Workbook workbook = registers::write_df_to_excel_error_prep_list(sheets);
+                              xlsx::Workbook workbook = check_workbooks::write_df_to_excel_error_prep_list(sheets);
                               del_sheet(workbook, {"Sheet"});
                               workbook.save(folder / to_path("Дубли по нескольким колонкам " + stamp + ".xlsx"));
                             });
   }
   SheetMap processed;
   processed.set("Лист1", table);
-  xlsx::Workbook workbook = registers::write_df_highlighting_error_to_excel(processed);
+  xlsx::Workbook workbook = check_workbooks::write_df_highlighting_error_to_excel(processed);
   del_sheet(workbook, {"Sheet", "Sheet1", "Для подсчета"});
   workbook.save(folder / to_path(fitted("Обработанный ", name, " " + stamp + ".xlsx") + " " + stamp + ".xlsx"));
 
   const fs::path errors = folder / to_path(fitted("Ошибки ", name, ".xlsx") + ".xlsx");
-  if (!registers::write_error_workbook(table, registers::shortened_sheet_names(27, registers::NameChars::InMemory),
-                                       errors)) {
+  if (!check_workbooks::write_error_workbook(
+          table, check_workbooks::shortened_sheet_names(27, check_workbooks::NameChars::InMemory), errors)) {
     save_empty_workbook(folder / to_path(fitted("Ошибок ", name, ".xlsx") + ".xlsx"));
   }
   if (duplicates.valid()) duplicates.get();
@@ -357,18 +358,6 @@ void prepare_list(const fs::path& workbook, const fs::path& output_folder, const
   } catch (const ValueFailure& e) {
     log::failure(kPrepareListModule, e);
     reporter.error(e.what());
-  } catch (const SaveLocked& e) {
-    reporter.error(kListLockedText);
-  } catch (const std::exception& e) {
-    if (is_path_problem(e)) {
-      reporter.error(kListPathProblemText);
-    } else {
-      log::failure(kPrepareListModule, e);
-      reporter.error(kListFailureText);
-    }
-  } catch (...) {
-    log::current_failure(kPrepareListModule);
-    reporter.error(kListFailureText);
   }
 }
 

@@ -25,7 +25,6 @@ namespace tarvena::tools {
 // ---------------------------------------------------------------------------------------
 namespace {
 
-constexpr std::string_view kModule = "tarvena_split_table";
 constexpr std::size_t kFileNameLength = 40;
 constexpr double kMaxWidth = 255;  // Excel refuses wider columns
 
@@ -103,18 +102,6 @@ void write_files_variant(const Table& table, const std::vector<SplitPart>& parts
   }
 }
 
-void report_system_failure(const std::filesystem::filesystem_error& failure, Reporter& reporter) {
-  const int code = failure.code().value();
-  if (code == EACCES || code == EPERM || code == EBUSY || code == EROFS) {
-    reporter.error(split_messages::kLocked);
-    log::failure(kModule, failure);
-  } else if (code == ENOENT || code == ENOTDIR || code == ENAMETOOLONG) {
-    reporter.error(split_messages::kPathNotFound);
-  } else {
-    throw;
-  }
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------------------------------
@@ -189,15 +176,6 @@ void split_table(const std::filesystem::path& workbook, std::int64_t column_numb
     reporter.error(split_messages::kTooManyValues);
   } catch (const NotAWorkbook& failure) {
     reporter.error(split_messages::unreadable_workbook(failure.what()));
-  } catch (const SaveLocked& failure) {
-    reporter.error(split_messages::kLocked);
-    log::failure(kModule, failure);
-  } catch (const FileNotFound&) {
-    reporter.error(split_messages::kPathNotFound);
-  } catch (const SavePathError&) {
-    reporter.error(split_messages::kPathNotFound);
-  } catch (const std::filesystem::filesystem_error& failure) {
-    report_system_failure(failure, reporter);
   }
 }
 

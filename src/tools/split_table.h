@@ -13,6 +13,9 @@
 
 namespace tarvena::tools {
 
+// The module of the tab's failure records.
+inline constexpr std::string_view kSplitTableModule = "tarvena_split_table";
+
 namespace split_messages {
 inline constexpr std::string_view kNotInteger = "Введите целое числа начиная с 1 !!!";
 inline constexpr std::string_view kMissingSelection = "Выберите файлы с данными и папку куда будет генерироваться файл";

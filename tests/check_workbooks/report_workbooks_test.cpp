@@ -3,11 +3,11 @@
 #include <vector>
 
 #include "base/paths.h"
-#include "registers/check_workbooks.h"
 #include "rules/cells/mixing.h"
+#include "steps/check_workbooks.h"
 #include "workbook_probe.h"
 
-namespace tarvena::registers {
+namespace tarvena::check_workbooks {
 namespace {
 
 namespace fs = std::filesystem;
@@ -161,4 +161,4 @@ TEST(MixingWorkbook, SingleEmptySheetWithoutReports) {
 }
 
 }  // namespace
-}  // namespace tarvena::registers
+}  // namespace tarvena::check_workbooks

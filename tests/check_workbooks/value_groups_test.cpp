@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <numeric>
 
-#include "registers/value_groups.h"
+#include "steps/value_groups.h"
 
-namespace tarvena::registers {
+namespace tarvena::check_workbooks {
 namespace {
 
 ValueGroups stable_sort_groups(const std::vector<Cell>& cells) {
@@ -43,4 +43,4 @@ TEST(ValueGroups, SameAsAStableSortByValue) {
 }
 
 }  // namespace
-}  // namespace tarvena::registers
+}  // namespace tarvena::check_workbooks

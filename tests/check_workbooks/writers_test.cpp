@@ -3,11 +3,11 @@
 #include <vector>
 
 #include "base/errors.h"
-#include "registers/check_workbooks.h"
+#include "steps/check_workbooks.h"
 #include "table/writers.h"
 #include "workbook_probe.h"
 
-namespace tarvena::registers {
+namespace tarvena::check_workbooks {
 namespace {
 
 namespace fs = std::filesystem;
@@ -61,7 +61,7 @@ TEST(PlainWriter, SheetsInOrderHeaderAlwaysWidthsCappedAt60) {
   sheets.set("Критические ошибки", table_of({"Название файла", "Описание ошибки"}, {{"f1", long_text}}));
   sheets.set("Пустой", Table({"Год", "Название"}));
   sheets.set("Числа", table_of({"Год", ""}, {{Cell::of_int(2024), Cell::of_int(1)}}));
-  xlsx::Workbook workbook = write_df_to_excel_cheking_egisso(sheets);
+  xlsx::Workbook workbook = write_df_to_excel_checking_egisso(sheets);
   EXPECT_EQ(workbook.sheet_names(), (std::vector<std::string>{"Критические ошибки", "Пустой", "Числа", "Sheet"}));
   const fs::path file = save(std::move(workbook), dir, "plain.xlsx");
 
@@ -81,7 +81,7 @@ TEST(PlainWriter, SheetsInOrderHeaderAlwaysWidthsCappedAt60) {
 TEST(PlainWriter, RefusesMoreThan252Sheets) {
   SheetMap sheets;
   for (int i = 0; i < 253; ++i) sheets.set("Лист " + std::to_string(i), Table({"a"}));
-  EXPECT_THROW(write_df_to_excel_cheking_egisso(sheets), ExceedingQuantity);
+  EXPECT_THROW(write_df_to_excel_checking_egisso(sheets), ExceedingQuantity);
   EXPECT_THROW(write_df_error_egisso_to_excel(sheets), ExceedingQuantity);
 }
 
@@ -138,4 +138,4 @@ TEST(HighlightingWriter, ClashingShortNamesGetSheetPositionAndWidthsCapAt40) {
 }
 
 }  // namespace
-}  // namespace tarvena::registers
+}  // namespace tarvena::check_workbooks

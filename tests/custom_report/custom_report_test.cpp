@@ -6,8 +6,9 @@
 #include "base/clock.h"
 #include "base/paths.h"
 #include "reports/custom_report.h"
-#include "reports/social_report.h"
-#include "run/local_report_tab.h"
+#include "reports/standard_report.h"
+#include "run/custom_report_tab.h"
+#include "support/tab_runs.h"
 #include "support/test_support.h"
 #include "table/sheet_reading.h"
 #include "table/writers.h"
@@ -19,7 +20,7 @@ using testing::TempDir;
 using Texts = std::vector<std::string>;
 
 // One student row of a group sheet, by column name; other columns stay empty.
-using Student = std::map<std::string, Cell>;
+using Student = testing::NamedRow;
 
 Student student(const std::string& name, const std::string& sex, int birth_year, const std::string& meals = "",
                 const std::string& study = "Обучается") {
@@ -32,26 +33,8 @@ Student student(const std::string& name, const std::string& sex, int birth_year,
           {"Статус_Питание", meals.empty() ? Cell() : Cell(meals)}};
 }
 
-Table sheet_of(const std::vector<std::string>& columns, const std::vector<Student>& students) {
-  Table t(columns);
-  for (const auto& s : students) {
-    std::vector<Cell> row;
-    for (const auto& c : columns) {
-      auto it = s.find(c);
-      row.push_back(it == s.end() ? Cell() : it->second);
-    }
-    t.append_row(std::move(row));
-  }
-  return t;
-}
-
-void save_workbook(const std::filesystem::path& file, const std::vector<std::pair<std::string, Table>>& sheets) {
-  SheetMap map;
-  for (const auto& [name, table] : sheets) map.set(name, table);
-  auto workbook = write_df_to_excel_report_zolk(map, false);
-  del_sheet(workbook, {"Sheet"});
-  workbook.save(file);
-}
+using testing::save_workbook;
+using testing::sheet_of;
 
 // A parameters workbook: a header row, then the rows (an empty text is an empty cell).
 void save_params(const std::filesystem::path& file, const std::vector<std::pair<Cell, Cell>>& rows) {
@@ -166,8 +149,10 @@ struct RunFolders {
 std::vector<Message> run_custom(const RunFolders& run, const std::string& template_name,
                                 const std::filesystem::path& out) {
   CollectingReporter reporter;
-  create_local_report(run.dir / template_name, run.data, out, run.params, "Не выбрано", 0,
-                      DateTime::from_date(2024, 9, 1), reporter);
+  testing::run_as_tab("custom_report", reporter, [&] {
+    create_local_report(run.dir / template_name, run.data, out, run.params, std::nullopt, 0,
+                        DateTime::from_date(2024, 9, 1), reporter);
+  });
   return reporter.messages();
 }
 
@@ -275,15 +260,14 @@ TEST(CustomReportRun, WholeRunBesideTheStandardReport) {
   std::filesystem::create_directories(standard_out);
   FixedClockScope clock(DateTime::from_parts({2024, 9, 1, 10, 20, 30}));
   CollectingReporter standard;
-  create_social_report(run.dir / "Эталон.xlsx", run.data, "Не выбрано", standard_out, 0,
+  create_social_report(run.dir / "Эталон.xlsx", run.data, std::nullopt, standard_out, 0,
                        DateTime::from_date(2024, 9, 1), standard);
   run::TabInput input;
   input.selections = {{"template", to_utf8(run.dir / "Эталон.xlsx")}, {"params", to_utf8(run.params)},
-                      {"data_folder", to_utf8(run.data)}, {"out_folder", to_utf8(run.out)},
-                      {"egisso_params", "Не выбрано"}};
+                      {"data_folder", to_utf8(run.data)}, {"out_folder", to_utf8(run.out)}};
   input.entries["date"] = "01.09.2024";
   CollectingReporter custom;
-  run::processing_local_report(input, custom);
+  run::processing_custom_report(input, custom);
 
   EXPECT_EQ(custom.texts(MessageKind::Warning),
             (Texts{"Обнаружены ошибки в файлах с данными.\nПроверьте файл Ошибки в файле"}));
@@ -346,7 +330,7 @@ TEST(CustomReportRun, WholeRunBesideTheStandardReport) {
   // A second run into the same folder writes the status summaries into the folder again.
   FixedClockScope later(DateTime::from_parts({2024, 9, 1, 11, 0, 0}));
   CollectingReporter again;
-  run::processing_local_report(input, again);
+  run::processing_custom_report(input, again);
   EXPECT_EQ(again.texts(MessageKind::Info), (Texts{"Данные успешно обработаны"}));
   EXPECT_TRUE(std::filesystem::exists(run.out / "Своды по колонкам Статусов" / to_path("Свод по по полам 11_00_00.xlsx")));
   EXPECT_TRUE(std::filesystem::exists(run.out / "Своды по колонкам Статусов" / to_path("Свод по по полам 10_20_30.xlsx")));
@@ -398,7 +382,7 @@ TEST(LocalReportTab, HandlerChecksInOrder) {
     input.entries["date"] = c.date;
     input.selections = c.selections;
     CollectingReporter reporter;
-    processing_local_report(input, reporter);
+    processing_custom_report(input, reporter);
     EXPECT_EQ(reporter.texts(MessageKind::Error), (std::vector<std::string>{c.message})) << c.date;
   }
 }

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "base/paths.h"
+#include "documents/make_documents.h"
 #include "docx/builder.h"
-#include "documents/generate_docs.h"
 #include "table/table.h"
 #include "table/writers.h"
 

@@ -2,10 +2,10 @@
 #include <gtest/gtest.h>
 
 #include "base/reporter.h"
+#include "documents/documents_fixtures.h"
+#include "documents/make_documents.h"
 #include "docx/docx_test_helpers.h"
 #include "docx/pdf_converter.h"
-#include "documents/documents_fixtures.h"
-#include "documents/generate_docs.h"
 #include "support/test_support.h"
 
 namespace tarvena::documents {

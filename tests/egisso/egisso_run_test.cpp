@@ -8,7 +8,8 @@
 #include "base/clock.h"
 #include "reports/egisso_data.h"
 #include "reports/egisso_files.h"
-#include "reports/social_report.h"
+#include "reports/standard_report.h"
+#include "support/tab_runs.h"
 #include "support/test_support.h"
 #include "table/sheet_reading.h"
 #include "table/writers.h"
@@ -113,7 +114,9 @@ struct College {
 
   void run(const fs::path& out, Reporter& reporter) const {
     fs::create_directories(out);
-    create_social_report(dir / "Эталон.xlsx", data, params.string(), out, 0, DateTime::from_date(2024, 9, 1), reporter);
+    testing::run_as_tab("standard_report", reporter, [&] {
+      create_social_report(dir / "Эталон.xlsx", data, params, out, 0, DateTime::from_date(2024, 9, 1), reporter);
+    });
   }
 };
 
@@ -253,7 +256,7 @@ TEST(EgissoRun, TooManyGroupsForThePrintedListsIsSaidAndTheRestIsMade) {
   save_sheet(dir / "Параметры.xlsx", "Параметры", table_of(param_columns, {parameter("Статус_Проезд", "да", "L1")}));
 
   CollectingReporter reporter;
-  const ErrorTable problems = egisso::create_egisso_files(table_of(columns, students), (dir / "Параметры.xlsx").string(),
+  const ErrorTable problems = egisso::create_egisso_files(table_of(columns, students), dir / "Параметры.xlsx",
                                                           dir.path(), "09_00_00", reporter);
   EXPECT_TRUE(problems.empty());
   EXPECT_EQ(reporter.texts(MessageKind::Warning),

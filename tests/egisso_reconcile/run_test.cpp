@@ -11,9 +11,10 @@
 #include "check_workbooks/workbook_probe.h"
 #include "reconcile_fixture.h"
 #include "registers/check_run.h"
-#include "registers/final_checking_egisso.h"
+#include "registers/egisso_reconcile.h"
 #include "run/conventions.h"
-#include "run/handlers.h"
+#include "run/forms.h"
+#include "support/tab_runs.h"
 #include "table/sheet_reading.h"
 #include "table/writers.h"
 
@@ -36,25 +37,12 @@ void write_workbook(const fs::path& file, const SheetMap& sheets) {
   export_plain(sheets, file);
 }
 
-struct Folders {
-  TempDir dir;
-  fs::path source = dir / "Выверка";
-  fs::path output = dir / "Результат";
-  Folders() {
-    fs::create_directories(source);
-    fs::create_directories(output);
-  }
+struct Folders : testing::TabFolders {
+  Folders() : TabFolders("Выверка") {}
 };
 
-std::vector<Message> run_tab(const Folders& f, std::function<void(run::TabInput&)> change = {}) {
-  run::TabInput input;
-  input.selections["data_folder"] = to_utf8(f.source);
-  input.selections["out_folder"] = to_utf8(f.output);
-  if (change) change(input);
-  CollectingReporter reporter;
-  FixedClockScope clock(DateTime::from_parts({2025, 1, 15, 9, 5, 7}));
-  run::run_handler(run::find_handler("egisso_reconciliation"), input, reporter);
-  return reporter.messages();
+std::vector<Message> run_tab(const Folders& f, const std::function<void(run::TabInput&)>& change = {}) {
+  return testing::run_folder_tab("egisso_reconcile", f, change);
 }
 
 class ReconcileRun : public ::testing::Test {

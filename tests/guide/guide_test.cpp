@@ -9,41 +9,40 @@
 #include <vector>
 
 #include "base/paths.h"
-#include "documents/generate_docs.h"
+#include "documents/make_documents.h"
 #include "guide/guide.h"
 #include "registers/check_run.h"
 #include "registers/egisso_columns.h"
 #include "registers/girvu_columns.h"
 #include "registers/lmsz_register.h"
 #include "registers/reconciliation_sheet.h"
-#include "registers/final_checking_egisso.h"
-#include "registers/fix_files_egisso.h"
-#include "registers/fix_files_girvu.h"
+#include "registers/egisso_reconcile.h"
+#include "registers/egisso_prepare.h"
+#include "registers/girvu_prepare.h"
 #include "reports/custom_report.h"
-#include "reports/expired_docs.h"
-#include "reports/merge_table.h"
+#include "reports/expiring_documents.h"
+#include "reports/merge_groups.h"
 #include "reports/report_messages.h"
-#include "reports/social_report.h"
-#include "rules/ages/birth_date_file.h"
-#include "rules/ages/processing_date.h"
+#include "reports/standard_report.h"
+#include "tools/birth_dates.h"
+#include "steps/age_step.h"
 #include "run/birth_dates_tab.h"
 #include "run/conventions.h"
-#include "run/egisso_files_tab.h"
-#include "run/expired_docs_tab.h"
+#include "run/egisso_prepare_tab.h"
+#include "run/expiring_documents_tab.h"
 #include "run/forms.h"
-#include "run/handlers.h"
-#include "run/merge_report_tab.h"
+#include "run/merge_groups_tab.h"
 #include "run/prepare_list_tab.h"
-#include "run/social_report_tab.h"
-#include "run/structuring_tab.h"
+#include "run/standard_report_tab.h"
+#include "run/structure_data_tab.h"
 #include "tools/column_conversion.h"
 #include "tools/join_tables.h"
 #include "tools/prepare_list.h"
 #include "tools/split_table.h"
-#include "tools/structuring.h"
+#include "tools/structure_data.h"
 #include "support/test_support.h"
 #include "table/writers.h"
-#include "tools/table_difference.h"
+#include "tools/diff_tables.h"
 #include "xlsx/workbook.h"
 
 namespace tarvena {
@@ -202,7 +201,7 @@ TEST(Guide, AGroupWorkbookMadeFromTheStandardReportSectionIsAccepted) {
                       {"out_folder", to_utf8(dir / "Результаты")}};
   input.entries["date"] = "01.09.2024";
   CollectingReporter reporter;
-  run::run_handler(run::find_handler("social_report"), input, reporter);
+  run::run_handler(run::find_handler("standard_report"), input, reporter);
   std::vector<std::string> shown;
   for (const Message& m : reporter.messages()) shown.push_back(std::string(kind_name(m.kind)) + ": " + m.text);
   EXPECT_EQ(shown, std::vector<std::string>{"info: Данные успешно обработаны"});
@@ -279,10 +278,10 @@ std::map<std::string, std::vector<std::string>> messages_by_section() {
                         "В файле с параметрами указан отрицательный номер колонки",
                         "не выполнено: в результате получилось бы"};
   }
-  m["birth-dates"] = {std::string(run::kBirthDatesMissingText), std::string(ages::kUnreadableText),
-                      std::string(ages::kNoColumnText),         std::string(ages::kEmptyReferenceText),
-                      std::string(ages::kBadReferenceText),     std::string(ages::kBirthdayPathProblemText),
-                      std::string(ages::kDoneText),             std::string(ages::kFailureText)};
+  m["birth-dates"] = {std::string(run::kBirthDatesMissingText), std::string(tools::kUnreadableText),
+                      std::string(ages::kNoColumnText),         std::string(tools::kEmptyReferenceText),
+                      std::string(tools::kBadReferenceText),     std::string(tools::kBirthdayPathProblemText),
+                      std::string(tools::kDoneText),             std::string(ages::kFailureText)};
   m["structure-data"] = {std::string(run::kStructuringMissingText), std::string(tools::kParametersText),
                          std::string(tools::kMainBeyondColumnsText), std::string(tools::kProblemsFoundText),
                          std::string(tools::kStructuringDoneText), "Указан слишком длинный путь к конечной папке",

@@ -66,25 +66,26 @@ TEST_F(DateRules, CommonReadingStepsInCheckerAndListVariants) {
       {I(5032007), T(invalid("5032007")), T("Ошибка - " + invalid("5032007"))},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(create_doc_convert_date_egisso_cheking(convert_to_date_egisso_cheking(c.input, today_)), c.checker);
+    EXPECT_EQ(create_doc_convert_date_egisso_checking(convert_to_date_egisso_checking(c.input, today_)), c.checker);
     EXPECT_EQ(preparation_list::create_doc_convert_date(preparation_list::convert_to_date_prep_list(c.input, today_)),
               c.list);
   }
 }
 
 TEST_F(DateRules, NotAfterToday) {
-  EXPECT_EQ(convert_to_date_egisso_cheking(T("15.06.2024"), today_), D(2024, 6, 15));
-  EXPECT_EQ(convert_to_date_egisso_cheking(T("16.06.2024"), today_), T(future("16.06.2024")));
-  EXPECT_EQ(convert_to_date_egisso_cheking(T("2024-06-16 00:00:00"), today_), T(future("16.06.2024")));
+  EXPECT_EQ(convert_to_date_egisso_checking(T("15.06.2024"), today_), D(2024, 6, 15));
+  EXPECT_EQ(convert_to_date_egisso_checking(T("16.06.2024"), today_), T(future("16.06.2024")));
+  EXPECT_EQ(convert_to_date_egisso_checking(T("2024-06-16 00:00:00"), today_), T(future("16.06.2024")));
   EXPECT_EQ(preparation_list::convert_to_date_prep_list(T("2030-01-01"), today_), T(future("01.01.2030")));
 }
 
 TEST_F(DateRules, StartFinishKeepsEmptyAndHasNoBound) {
-  EXPECT_EQ(convert_to_date_start_finish_egisso_cheking(N()), N());
-  EXPECT_EQ(create_doc_convert_date_egisso_cheking(convert_to_date_start_finish_egisso_cheking(N())), N());
-  EXPECT_EQ(convert_to_date_start_finish_egisso_cheking(T("31.12.2030")), D(2030, 12, 31));
+  EXPECT_EQ(convert_to_date_start_finish_egisso_checking(N()), N());
+  EXPECT_EQ(create_doc_convert_date_egisso_checking(convert_to_date_start_finish_egisso_checking(N())), N());
+  EXPECT_EQ(convert_to_date_start_finish_egisso_checking(T("31.12.2030")), D(2030, 12, 31));
   // A cell of spaces only is empty text after the trim, and empty text is no date.
-  EXPECT_EQ(convert_to_date_start_finish_egisso_cheking(strip_if_string(T("   "))), T("Ошибка: , проверьте  правильность даты"));
+  EXPECT_EQ(convert_to_date_start_finish_egisso_checking(strip_if_string(T("   "))),
+            T("Ошибка: , проверьте  правильность даты"));
 }
 
 TEST_F(DateRules, GirVuBirthDateNeedsSixteenFullYears) {
@@ -95,7 +96,8 @@ TEST_F(DateRules, GirVuBirthDateNeedsSixteenFullYears) {
       {"16.06.2024", T(range("16.06.2024", 16))},
       {"31.02.2008", T(invalid("31.02.2008"))},
   };
-  for (const auto& [input, expected] : cases) EXPECT_EQ(convert_to_date_gir_vu_cheking(T(input), today_), expected) << input;
+  for (const auto& [input, expected] : cases)
+    EXPECT_EQ(convert_to_date_gir_vu_checking(T(input), today_), expected) << input;
 }
 
 TEST_F(DateRules, IssueDateAgainstFormattedBirthDate) {
@@ -133,7 +135,8 @@ TEST_F(DateRules, EndOfStudiesNotBeforeAdmission) {
       {"01.01.2000", T(future("16.06.2024")), D(2000, 1, 1)},
       {"31.02.2025", T("01.09.2020"), T(invalid("31.02.2025"))},
   };
-  for (const auto& c : cases) EXPECT_EQ(convert_to_date_future_cheking(T(c.finish), c.admission), c.expected) << c.finish;
+  for (const auto& c : cases)
+    EXPECT_EQ(convert_to_date_future_checking(T(c.finish), c.admission), c.expected) << c.finish;
 }
 
 TEST(FullYears, BirthdaysAndTwentyNinthOfFebruary) {
@@ -147,9 +150,10 @@ TEST(FullYears, BirthdaysAndTwentyNinthOfFebruary) {
 }
 
 TEST(DateFormatters, CheckerAndListFormatters) {
-  EXPECT_EQ(create_doc_convert_date_egisso_cheking(D(305, 7, 20)), T("20.07.0305"));
-  EXPECT_EQ(create_doc_convert_date_egisso_cheking(T("любой текст")), T("любой текст"));
-  EXPECT_EQ(create_doc_convert_date_egisso_cheking(I(5)), T("Ошибка: Не удалось конвертировать 5 в формат ДД.ММ.ГГГГ"));
+  EXPECT_EQ(create_doc_convert_date_egisso_checking(D(305, 7, 20)), T("20.07.0305"));
+  EXPECT_EQ(create_doc_convert_date_egisso_checking(T("любой текст")), T("любой текст"));
+  EXPECT_EQ(create_doc_convert_date_egisso_checking(I(5)),
+            T("Ошибка: Не удалось конвертировать 5 в формат ДД.ММ.ГГГГ"));
   EXPECT_EQ(preparation_list::create_doc_convert_date(N()), T("Ошибка: Не заполнено"));
   EXPECT_EQ(preparation_list::create_doc_convert_date(D(2007, 3, 5)), T("05.03.2007"));
 }

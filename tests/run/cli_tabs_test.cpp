@@ -8,7 +8,7 @@
 #include <string>
 
 #include "reports/report_messages.h"
-#include "reports/social_report.h"
+#include "reports/standard_report.h"
 #include "support/test_support.h"
 #include "table/writers.h"
 #include "xlsx/zip_writer.h"

@@ -4,6 +4,7 @@
 #include <set>
 
 #include "base/paths.h"
+#include "base/utf8.h"
 #include "run/forms.h"
 #include "support/test_support.h"
 
@@ -21,13 +22,18 @@ TEST(Forms, FifteenCaptionsInNotebookOrder) {
   EXPECT_EQ(tab_captions(), expected);
 }
 
-// Handlers and the command line find inputs by key and option: both must be unique.
+// Handlers and the command line find inputs by key and option: both must be unique. Every
+// tab is registered with its handler, and its command is its key.
 TEST(Forms, KeysAndOptionsAreUniqueAndAscii) {
   std::set<std::string> tab_keys, commands;
   for (const auto& form : tab_forms()) {
     EXPECT_TRUE(tab_keys.insert(form.key).second) << form.key;
     EXPECT_TRUE(commands.insert(form.command).second) << form.command;
     EXPECT_EQ(find_form(form.key), &form);
+    EXPECT_NE(form.handler, nullptr) << form.key;
+    EXPECT_NE(form.failures, nullptr) << form.key;
+    EXPECT_EQ(find_handler(form.key), form.handler) << form.key;
+    EXPECT_EQ(text::replace_all(form.command, "-", "_"), form.key);
     std::set<std::string> keys, options;
     for (const FormWidget* widget : keyed_widgets(form)) {
       EXPECT_TRUE(keys.insert(widget->key).second) << form.key << ": " << widget->key;
@@ -43,7 +49,7 @@ TEST(Forms, KeysAndOptionsAreUniqueAndAscii) {
 
 TEST(Forms, PdfOptionSaysWhatItNeedsOnEverySystem) {
   const FormWidget* pdf_only = nullptr;
-  for (const FormWidget* widget : keyed_widgets(*find_form("generate_docs"))) {
+  for (const FormWidget* widget : keyed_widgets(*find_form("make_documents"))) {
     EXPECT_EQ(widget->text.find("Windows"), std::string::npos) << widget->key;
     if (widget->key == "mode_full") pdf_only = widget;
   }
@@ -52,7 +58,7 @@ TEST(Forms, PdfOptionSaysWhatItNeedsOnEverySystem) {
 }
 
 TEST(Forms, StandardReportInputs) {
-  const TabForm* form = find_form("social_report");
+  const TabForm* form = find_form("standard_report");
   ASSERT_NE(form, nullptr);
   EXPECT_EQ(form->command, "standard-report");
   std::vector<std::pair<std::string, std::string>> keyed;
@@ -63,10 +69,8 @@ TEST(Forms, StandardReportInputs) {
   };
   EXPECT_EQ(keyed, expected);
   const FormWidget& egisso = *keyed_widgets(*form)[4];
-  EXPECT_EQ(egisso.initial_text, "Не выбрано");
   EXPECT_EQ(egisso.font_size, 8);
   EXPECT_EQ(keyed_widgets(*form)[3]->choices.size(), 3u);
-  EXPECT_EQ(find_form("local_report")->frames[0].widgets[6].initial_text, "Не выбрано");
 }
 
 TEST(Forms, RunButtons) {
@@ -77,12 +81,12 @@ TEST(Forms, RunButtons) {
     bool inside;
   };
   const Case cases[] = {
-      {"social_report", "7) Создать отчеты", 14, false},
-      {"expired_docs", "3) Выполнить обработку", 20, false},
-      {"egisso_files", "4) Обработать данные", 14, true},
+      {"standard_report", "7) Создать отчеты", 14, false},
+      {"expiring_documents", "3) Выполнить обработку", 20, false},
+      {"egisso_prepare", "4) Обработать данные", 14, true},
       {"join_tables", "7) Произвести слияние\nтаблиц", 20, false},
-      {"generate_docs", "6) Создать документ(ы)", 20, false},
-      {"structuring", "7) Обработать данные", 14, false},
+      {"make_documents", "6) Создать документ(ы)", 20, false},
+      {"structure_data", "7) Обработать данные", 14, false},
   };
   for (const auto& c : cases) {
     const TabForm* form = find_form(c.key);
@@ -94,7 +98,7 @@ TEST(Forms, RunButtons) {
 }
 
 TEST(Forms, DocumentsTabUsesItsParameterNames) {
-  const TabForm* form = find_form("generate_docs");
+  const TabForm* form = find_form("make_documents");
   ASSERT_NE(form, nullptr);
   ASSERT_EQ(form->frames.size(), 2u);
   EXPECT_EQ(form->frames[1].caption, "Дополнительные опции");
@@ -128,11 +132,11 @@ TEST(Forms, BannersFromInstallationSettings) {
   const InstallationSettings settings = load_installation_settings();
   EXPECT_EQ(settings.region, "РБ");
 
-  EXPECT_EQ(banner_text(*find_form("social_report"), settings),
+  EXPECT_EQ(banner_text(*find_form("standard_report"), settings),
             "ГБПОУ «Колледж»\nСоздание отчетов по стандарту ЗОЛК");
-  EXPECT_TRUE(banner_text(*find_form("girvu_files"), settings)
+  EXPECT_TRUE(banner_text(*find_form("girvu_prepare"), settings)
                   .starts_with("ГБПОУ «Колледж»\nПоиск и исправление БАЗОВЫХ ошибок в файлах xlsx для ГИР ВУ РБ.\n"));
-  const std::string reconciliation = banner_text(*find_form("egisso_reconciliation"), settings);
+  const std::string reconciliation = banner_text(*find_form("egisso_reconcile"), settings);
   EXPECT_TRUE(reconciliation.ends_with(
       "\n\nСпециалисты внесшие особый вклад в создание этой функции:\nИванова И.И. (ГБПОУ «Колледж»)\nПетров П.П."))
       << reconciliation;

@@ -109,7 +109,7 @@ void two_messages(const run::TabInput&, Reporter& reporter) {
 
 TEST(HelpWindow, AMessageTheGuideExplainsOffersItsHelp) {
   const auto window = make_window([](std::string_view key) -> run::TabHandler {
-    return key == "social_report" ? two_messages : nullptr;
+    return key == "standard_report" ? two_messages : nullptr;
   });
   // Answers every message box as it opens: «Справка» where it is offered, otherwise OK.
   std::vector<bool> offered;

@@ -39,8 +39,9 @@
 #include "shell/run_controller.h"
 #include "shell/selection_dialogs.h"
 #include "shell/tab_page.h"
-#include "shell/wait_until.h"
 #include "shell/notebook.h"
+#include "shell/wait_until.h"
+#include "shell/window_geometry.h"
 #include "support/test_support.h"
 #include "table/sheet_reading.h"
 #include "xlsx/workbook.h"
@@ -96,8 +97,9 @@ void standard_report_checks(const run::TabInput& input, Reporter& reporter) {
   }
   if (!run::require_selections(input, {"template"}, kMissingText, reporter)) return;
   reporter.progress("Файл: группа.xlsx");
+  const auto egisso = input.chosen_path("egisso_params");
   reporter.info("запуск " + *input.selection("template") + "|" + *input.selection("out_folder") + "|" +
-                *input.selection("egisso_params") + "|" + std::to_string(input.radio("option")) + "|" +
+                (egisso ? egisso->string() : "нет") + "|" + std::to_string(input.radio("option")) + "|" +
                 date->dotted_date_text());
 }
 
@@ -125,7 +127,7 @@ class WindowTest : public ::testing::Test {
     WindowServices services;
     services.settings_file = settings_file();
     services.find_handler = [this](std::string_view key) -> run::TabHandler {
-      return key == "social_report" ? standard_handler : nullptr;
+      return key == "standard_report" ? standard_handler : nullptr;
     };
     services.dialogs = &dialogs;
     services.presenter = &presenter;
@@ -145,23 +147,25 @@ class WindowTest : public ::testing::Test {
   }
 };
 
-TEST_F(WindowTest, TitleSizeScrollingAndFifteenCaptions) {
+TEST_F(WindowTest, TitleSizeScrollingAndEveryCaption) {
   auto window = make_window();
   EXPECT_EQ(window->windowTitle(), QString::fromUtf8("Тарвена Отчеты ver 2.5"));
   const QRect screen = QGuiApplication::primaryScreen()->geometry();
-  const run::WindowGeometry expected = run::set_window_size(screen.width(), screen.height());
+  const WindowGeometry expected = set_window_size(screen.width(), screen.height());
   EXPECT_EQ(window->size(), QSize(expected.width, expected.height));
-  for (int i = 0; i < 15; ++i) {
+  // Every registered tab, then the About tab.
+  const auto captions = run::tab_captions();
+  const int tab_count = static_cast<int>(captions.size());
+  for (int i = 0; i < tab_count; ++i) {
     ASSERT_NE(window->page_area(i), nullptr) << i;
     EXPECT_EQ(window->page_area(i)->horizontalScrollBarPolicy(), Qt::ScrollBarAsNeeded);
   }
   EXPECT_EQ(window->page_area(0), window->pages()[0]->area());
 
-  const auto captions = run::tab_captions();
-  ASSERT_EQ(window->tabs()->count(), 15);
-  for (int i = 0; i < 15; ++i) EXPECT_EQ(window->tabs()->tabText(i).toStdString(), captions[i]) << i;
+  ASSERT_EQ(window->tabs()->count(), tab_count);
+  for (int i = 0; i < tab_count; ++i) EXPECT_EQ(window->tabs()->tabText(i).toStdString(), captions[i]) << i;
   EXPECT_EQ(window->tabs()->tabText(0), QString::fromUtf8("Стандартный\n отчет"));
-  EXPECT_EQ(window->tabs()->tabText(14), QString::fromUtf8("О ПРОГРАММЕ"));
+  EXPECT_EQ(window->tabs()->tabText(tab_count - 1), QString::fromUtf8("О ПРОГРАММЕ"));
 }
 
 TEST_F(WindowTest, TabsBuiltFromTheirForms) {
@@ -230,12 +234,12 @@ TEST_F(WindowTest, StandardReportChecksInOrder) {
   EXPECT_EQ(tab.input().selections.at("out_folder"), "/home/user/итоги");
   EXPECT_EQ(run_and_collect(*window, tab), std::vector<std::string>{kMissingText});
 
-  // Everything chosen; the selections stay from earlier runs, EGISSO keeps "Не выбрано".
+  // Everything chosen; the selections stay from earlier runs, EGISSO stays not chosen.
   dialogs.answers = {"/home/user/эталон.xlsx"};
   tab.selection_button("template")->click();
   tab.radio_group("option")->button(2)->setChecked(true);
   EXPECT_EQ(run_and_collect(*window, tab),
-            std::vector<std::string>{"запуск /home/user/эталон.xlsx|/home/user/итоги|Не выбрано|2|01.09.2024"});
+            std::vector<std::string>{"запуск /home/user/эталон.xlsx|/home/user/итоги|нет|2|01.09.2024"});
 }
 
 TEST_F(WindowTest, OneRunAtATimeWithProgressThenMessagesInOrder) {
@@ -393,7 +397,7 @@ TEST_F(WindowTest, EmptyOutputFolderWritesNothing) {
   EXPECT_EQ(presenter.shown[0].kind, MessageKind::Error);
   EXPECT_EQ(texts[0].find("Выберите"), 0u) << texts[0];
   std::vector<std::string> written;
-  for (const auto& entry : std::filesystem::directory_iterator(work.path())) written.push_back(entry.path().filename());
+  for (const auto& entry : std::filesystem::directory_iterator(work.path())) written.push_back(to_utf8(entry.path().filename()));
   EXPECT_TRUE(written.empty() || written == std::vector<std::string>{"error.log"}) << written.size();
 }
 
@@ -413,7 +417,7 @@ TEST_F(WindowTest, EveryCaptionAndRunButtonInViewOnCommonScreens) {
   auto window = make_window();
   for (const QSize screen : {QSize(1366, 768), QSize(1024, 768), QSize(1920, 1080)}) {
     SCOPED_TRACE(screen.width());
-    const run::WindowGeometry g = run::set_window_size(screen.width(), screen.height());
+    const WindowGeometry g = set_window_size(screen.width(), screen.height());
     window->resize(g.width, g.height);
     QApplication::processEvents();
     ASSERT_EQ(window->size(), QSize(g.width, g.height));
@@ -438,7 +442,7 @@ TEST_F(WindowTest, EveryCaptionAndRunButtonInViewOnCommonScreens) {
     }
   }
   // Scrolling the tall documents page leaves captions and run button where they were.
-  const run::WindowGeometry g = run::set_window_size(1366, 768);
+  const WindowGeometry g = set_window_size(1366, 768);
   window->resize(g.width, g.height);
   window->tabs()->setCurrentIndex(11);
   QApplication::processEvents();
@@ -573,9 +577,10 @@ TEST_F(WindowTest, ScreenshotOfEveryTab) {
   auto window = make_window();
   ASSERT_TRUE(window->save_screenshots(QString::fromStdString(dir.path().string())));
   const QStringList files = QDir(QString::fromStdString(dir.path().string())).entryList({"*.png"}, QDir::Files, QDir::Name);
-  ASSERT_EQ(files.size(), 15);
+  const auto tab_count = static_cast<qsizetype>(run::tab_captions().size());
+  ASSERT_EQ(files.size(), tab_count);
   EXPECT_EQ(files.front(), QStringLiteral("01_standard-report.png"));
-  EXPECT_EQ(files.back(), QStringLiteral("15_about.png"));
+  EXPECT_EQ(files.back(), QStringLiteral("%1_about.png").arg(tab_count, 2, 10, QChar('0')));
 }
 
 }  // namespace

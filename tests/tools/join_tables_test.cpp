@@ -7,11 +7,12 @@
 
 #include "base/clock.h"
 #include "base/utf8.h"
-#include "xlsx/workbook.h"
 #include "run/conventions.h"
 #include "run/join_tables_tab.h"
 #include "tools/column_conversion.h"
+#include "support/tab_runs.h"
 #include "tools/tools_fixtures.h"
+#include "xlsx/workbook.h"
 
 namespace tarvena::tools {
 namespace {
@@ -206,7 +207,9 @@ TEST_F(JoinTables, RefusalsShowTheirMessageUnderTheirTitle) {
   for (const auto& c : cases) {
     write_params(c.params);
     CollectingReporter reporter;
-    merging_two_tables(params(), c.first_sheet, c.second_sheet, first(), second(), out(), reporter);
+    testing::run_as_tab("join_tables", reporter, [&] {
+      merging_two_tables(params(), c.first_sheet, c.second_sheet, first(), second(), out(), reporter);
+    });
     EXPECT_EQ(reporter.messages(), c.messages) << c.name;
     EXPECT_TRUE(std::filesystem::is_empty(out())) << c.name;
   }
@@ -219,7 +222,8 @@ TEST_F(JoinTables, RefusalsShowTheirMessageUnderTheirTitle) {
   for (const auto& folder : {dir_ / "нет папки", std::filesystem::path()}) {
     write_params({{Cell::of_int(1), Cell::of_int(1)}});
     CollectingReporter reporter;
-    merging_two_tables(params(), "Список", "Запрос", first(), second(), folder, reporter);
+    testing::run_as_tab("join_tables", reporter,
+                        [&] { merging_two_tables(params(), "Список", "Запрос", first(), second(), folder, reporter); });
     EXPECT_EQ(reporter.texts(MessageKind::Error), std::vector<std::string>{std::string(join_messages::kPathNotFound)});
   }
   CollectingReporter data_refused;
@@ -301,11 +305,11 @@ TEST_F(JoinTables, HandlerNeedsEverySelection) {
   input.selections["out_folder"] = to_utf8(out());
   input.entries["first_sheet"] = "Список";
   input.entries["second_sheet"] = "Запрос";
-  run::run_handler(run::processing_merging_two_tables, input, reporter_);
+  run::run_handler(run::processing_join_tables, input, reporter_);
   EXPECT_EQ(reporter_.texts(MessageKind::Error), std::vector<std::string>{std::string(join_messages::kMissingSelection)});
   input.selections["second_file"] = to_utf8(second());
   CollectingReporter done;
-  run::run_handler(run::processing_merging_two_tables, input, done);
+  run::run_handler(run::processing_join_tables, input, done);
   EXPECT_EQ(done.texts(MessageKind::Info), std::vector<std::string>{std::string(join_messages::kDone)});
   EXPECT_EQ(testing::file_names(out()).size(), 6u);
 }

@@ -7,7 +7,7 @@
 #include "base/paths.h"
 #include "check_workbooks/workbook_probe.h"
 #include "run/conventions.h"
-#include "run/handlers.h"
+#include "run/forms.h"
 #include "support/test_support.h"
 #include "rules/cells/passport.h"
 #include "tools/column_conversion.h"

@@ -8,6 +8,7 @@
 #include "check_workbooks/workbook_probe.h"
 #include "run/conventions.h"
 #include "run/split_table_tab.h"
+#include "support/tab_runs.h"
 #include "tools/tools_fixtures.h"
 
 namespace tarvena::tools {
@@ -140,13 +141,15 @@ TEST_F(SplitTable, RefusalsEndWithTheirMessageAndWriteNothing) {
   };
   for (const auto& c : cases) {
     CollectingReporter reporter;
-    split_table(c.file, c.column, SplitVariant::Files, out(), reporter);
+    testing::run_as_tab("split_table", reporter,
+                        [&] { split_table(c.file, c.column, SplitVariant::Files, out(), reporter); });
     EXPECT_EQ(reporter.texts(MessageKind::Error), std::vector<std::string>{c.message}) << c.column;
     EXPECT_TRUE(std::filesystem::is_empty(out()));
   }
   for (const auto variant : {SplitVariant::Sheets, SplitVariant::Files}) {  // a cancelled folder dialog
     CollectingReporter reporter;
-    split_table(input(), 2, variant, std::filesystem::path(), reporter);
+    testing::run_as_tab("split_table", reporter,
+                        [&] { split_table(input(), 2, variant, std::filesystem::path(), reporter); });
     EXPECT_EQ(reporter.texts(MessageKind::Error), std::vector<std::string>{std::string(split_messages::kPathNotFound)});
   }
   split_table(not_a_workbook, 1, SplitVariant::Files, out(), reporter_);

@@ -9,6 +9,7 @@
 #include "base/paths.h"
 #include "base/utf8.h"
 #include "check_workbooks/workbook_probe.h"
+#include "support/office.h"
 #include "support/test_support.h"
 #include "table/sheet_reading.h"
 #include "xlsx/edit_package.h"
@@ -239,14 +240,13 @@ TEST(PackageEditor, CopiedTextsAreCutToTheCellLimit) {
 }
 
 TEST(PackageEditor, ResultOpensInLibreOffice) {
-  const char* soffice = std::getenv("PATH") ? "soffice" : nullptr;
-  if (!soffice || std::system("command -v soffice > /dev/null 2>&1") != 0) GTEST_SKIP() << "no LibreOffice";
+  if (!testing::office_installed()) GTEST_SKIP() << "no LibreOffice";
   TempDir dir;
   merge_one(merge_fixture("group_libreoffice.xlsx"), dir / "result.xlsx");
-  const std::string command = "cd '" + dir.path().string() + "' && soffice -env:UserInstallation=file://" +
-                              (dir / "profile").string() +
-                              " --headless --convert-to csv:\"Text - txt - csv (StarCalc)\":44,34,76,1,,0,false,true,false,false,false,-1 "
-                              "--outdir out result.xlsx > /dev/null 2>&1";
+  const std::string command =
+      "cd " + testing::shell_quoted(dir.path()) + " && " + testing::office_command(dir / "profile") +
+      " --convert-to csv:\"Text - txt - csv (StarCalc)\":44,34,76,1,,0,false,true,false,false,false,-1 "
+      "--outdir out result.xlsx > /dev/null 2>&1";
   ASSERT_EQ(std::system(command.c_str()), 0);
   const std::string copied = testing::read_file(dir / "out" / "result-ПК-1.csv");
   EXPECT_NE(copied.find("Иванов Иван"), std::string::npos) << copied;

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "package_probe.h"
+#include "support/office.h"
 #include "support/test_support.h"
 #include "table/writers.h"
 
@@ -113,15 +114,14 @@ TEST(Openpyxl, SeesValuesWidthsAndColoursExactly) {
 }
 
 TEST(LibreOffice, OpensAWrittenWorkbook) {
-  if (!testing::program_exists("soffice")) GTEST_SKIP() << "LibreOffice (soffice) is not installed";
+  if (!testing::office_installed()) GTEST_SKIP() << "LibreOffice (soffice) is not installed";
   TempDir dir;
   const auto file = dir / "Студенты.xlsx";
   sample_workbook().save(file);
-  const std::string command = "soffice --headless " +
-                              testing::shell_quote("-env:UserInstallation=file://" + (dir / "profile").string()) +
-                              " --convert-to " + testing::shell_quote("csv:Text - txt - csv (StarCalc):44,34,76,1") +
-                              " --outdir " + testing::shell_quote((dir / "csv").string()) + " " +
-                              testing::shell_quote(file.string()) + " >/dev/null 2>&1";
+  const std::string command = testing::office_command(dir / "profile") + " --convert-to " +
+                              testing::shell_quote("csv:Text - txt - csv (StarCalc):44,34,76,1") + " --outdir " +
+                              testing::shell_quote((dir / "csv").string()) + " " + testing::shell_quote(file.string()) +
+                              " >/dev/null 2>&1";
   ASSERT_EQ(testing::run_command(command).status, 0);
   const std::string csv = testing::read_file(dir / "csv" / "Студенты.csv");
   ASSERT_FALSE(csv.empty()) << "LibreOffice could not convert the workbook";

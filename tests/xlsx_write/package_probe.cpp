@@ -88,8 +88,4 @@ std::string shell_quote(const std::string& text) {
   return out + "'";
 }
 
-bool program_exists(const std::string& name) {
-  return run_command("command -v " + shell_quote(name) + " >/dev/null 2>&1").status == 0;
-}
-
 }  // namespace tarvena::testing

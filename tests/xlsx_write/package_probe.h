@@ -23,6 +23,5 @@ struct CommandResult {
 CommandResult run_command(const std::string& command);
 // Quotes one argument for the shell.
 std::string shell_quote(const std::string& text);
-bool program_exists(const std::string& name);
 
 }  // namespace tarvena::testing

@@ -72,10 +72,10 @@ TEST(SheetLimit, MoreThan252EntriesAreRefusedBeforeWriting) {
   SheetMap map;
   for (int i = 0; i < 252; ++i) map.set("Лист " + std::to_string(i), rows_table(1));
   EXPECT_EQ(write_df_to_excel(map, false).sheet_count(), 253u);
-  EXPECT_EQ(write_df_big_dct_to_excel(map, false).sheet_count(), 253u);
+  EXPECT_EQ(write_sheets_to_excel(map, false).sheet_count(), 253u);
   map.set("Лист 252", rows_table(1));
   EXPECT_THROW(write_df_to_excel(map, false), ExceedingQuantity);
-  EXPECT_THROW(write_df_big_dct_to_excel(map, false), ExceedingQuantity);
+  EXPECT_THROW(write_sheets_to_excel(map, false), ExceedingQuantity);
   EXPECT_EQ(write_df_to_excel_report_zolk(map, false).sheet_count(), 254u);
 }
 
@@ -85,7 +85,7 @@ TEST(WriteDfBigDct, ShortensAndCleansNamesAndSuffixesClashesByPosition) {
   map.set("овз_Инвалид (детства)", rows_table(1));
   map.set("[a]'b+c(d)<e> f:g\"h?i*j|k\\l/m", rows_table(1));
   map.set("Пустая", Table({"ФИО"}));
-  const xlsx::Workbook book = write_df_big_dct_to_excel(map, false);
+  const xlsx::Workbook book = write_sheets_to_excel(map, false);
   EXPECT_EQ(book.sheet_names(),
             (Names{"ОВЗ_Инвалид__детства", "овз_Инвалид__детства_1", "_a__b_c_d__e__f_g_h_", "Пустая", "Sheet"}));
   EXPECT_EQ(book.find_sheet("Пустая")->value(0, 0), text("ФИО")) << "a table without rows keeps its header";
@@ -98,7 +98,7 @@ TEST(WriteDfBigDct, NamesThatWouldStillClashOrBeEmptyAreMadeValid) {
   map.set("A", rows_table(1));  // "A_2" clashes with "a_2"
   map.set("", rows_table(1));
   map.set("SHEET", rows_table(1));  // the default sheet is still there
-  const xlsx::Workbook book = write_df_big_dct_to_excel(map, false);
+  const xlsx::Workbook book = write_sheets_to_excel(map, false);
   EXPECT_EQ(book.sheet_names(), (Names{"a_2", "a", "A_2_1", "Лист", "SHEET_1", "Sheet"}));
 }
 

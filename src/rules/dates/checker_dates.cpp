@@ -25,7 +25,7 @@ std::optional<DateTime> reference_date(const Cell& reference) {
 
 }  // namespace
 
-Cell convert_to_date_egisso_cheking(const Cell& cell, DateTime today) {
+Cell convert_to_date_egisso_checking(const Cell& cell, DateTime today) {
   Cell read = read_date(cell);
   if (read.is_datetime() && read.as_datetime() > today) {
     return bound_error(read.as_datetime(),
@@ -34,12 +34,12 @@ Cell convert_to_date_egisso_cheking(const Cell& cell, DateTime today) {
   return read;
 }
 
-Cell convert_to_date_start_finish_egisso_cheking(const Cell& cell) {
+Cell convert_to_date_start_finish_egisso_checking(const Cell& cell) {
   if (cell.is_empty()) return cell;
   return read_date(cell);
 }
 
-Cell convert_to_date_gir_vu_cheking(const Cell& cell, DateTime today) {
+Cell convert_to_date_gir_vu_checking(const Cell& cell, DateTime today) {
   Cell read = read_date(cell);
   if (!read.is_datetime()) return read;
   const DateTime date = read.as_datetime();
@@ -65,7 +65,7 @@ Cell convert_to_date_egisso_diff(const Cell& issue, const Cell& birth) {
   return read;
 }
 
-Cell convert_to_date_future_cheking(const Cell& finish, const Cell& admission) {
+Cell convert_to_date_future_checking(const Cell& finish, const Cell& admission) {
   Cell read = read_date(finish);
   if (!read.is_datetime() || is_error(admission)) return read;
   const std::optional<DateTime> admitted = reference_date(admission);
@@ -76,7 +76,7 @@ Cell convert_to_date_future_cheking(const Cell& finish, const Cell& admission) {
   return read;
 }
 
-Cell create_doc_convert_date_egisso_cheking(const Cell& cell) {
+Cell create_doc_convert_date_egisso_checking(const Cell& cell) {
   if (cell.is_empty() || cell.is_text()) return cell;
   if (cell.is_datetime()) return Cell(cell.as_datetime().dotted_date_text());
   return Cell("Ошибка: Не удалось конвертировать " + cell.to_text() + " в формат ДД.ММ.ГГГГ");
