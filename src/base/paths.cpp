@@ -68,6 +68,13 @@ std::string read_text_file(const std::filesystem::path& path) {
 
 bool set_rus_locale() { return std::setlocale(LC_ALL, "ru_RU.UTF-8") != nullptr; }
 
+bool has_overlong_name(const std::filesystem::path& path) {
+  for (const auto& part : path) {
+    if (part.native().size() > 255) return true;
+  }
+  return false;
+}
+
 std::filesystem::path file_in_folder(const std::filesystem::path& folder, std::string_view name) {
   if (folder.empty()) throw SavePathError("не выбрана конечная папка");
   return folder / to_path(name);

@@ -49,6 +49,11 @@ bool is_reserved_file_name(std::string_view name);
 // kept instead).
 std::string fit_file_name(std::string_view name, std::string_view ending, std::size_t max_bytes = 255);
 
+// Whether a folder or file name of `path` is longer than file systems allow (255 bytes of
+// UTF-8 here, 255 UTF-16 units on Windows). Linux says so itself (ENAMETOOLONG); Windows
+// answers such a name with an error that names no reason, so saves ask this first.
+bool has_overlong_name(const std::filesystem::path& path);
+
 // The names already given in one output folder, so that two values never land on one file.
 // Names are compared without regard to case, as the file systems of Windows and macOS do.
 class UniqueFileNames {

@@ -73,6 +73,7 @@ std::string read_entry(zip_t* archive, zip_uint64_t index, std::size_t size, std
 [[noreturn]] void throw_save_error(int system_error, const std::filesystem::path& path) {
   const std::string text = fmt::format("Не удалось сохранить файл {}: {}", to_utf8(path),
                                        std::error_code(system_error, std::generic_category()).message());
+  if (has_overlong_name(path)) throw SavePathError(text);
   switch (system_error) {
     case EACCES:
     case EPERM:

@@ -21,6 +21,7 @@ namespace fs = std::filesystem;
 // The error kind of a failed save, by the system's reason.
 [[noreturn]] void throw_save_error(const std::error_code& code, const fs::path& file, const std::string& detail) {
   const std::string text = "cannot save " + to_utf8(file) + ": " + detail;
+  if (has_overlong_name(file)) throw SavePathError(text);
   switch (code.value()) {
     case ENOENT:
     case ENOTDIR:

@@ -6,6 +6,7 @@
 
 #include "base/clock.h"
 #include "base/paths.h"
+#include "base/system.h"
 #include "reports/merge_table.h"
 #include "reports/report_messages.h"
 #include "run/merge_report_tab.h"
@@ -151,7 +152,7 @@ TEST_F(MergeRun, MacroTemplateGivesAnOrdinaryWorkbook) {
   EXPECT_EQ(xlsx::ZipReader(result).read_all("xl/_rels/workbook.xml.rels").find("vbaProject"), std::string::npos);
   EXPECT_EQ(list_sheets(result), (std::vector<std::string>{"Данные для выпадающих списков", "ПК-1", "ПК-1_2"}));
 
-  if (std::system("command -v soffice > /dev/null 2>&1") != 0) GTEST_SKIP() << "no LibreOffice";
+  if (kBuiltForWindows || std::system("command -v soffice > /dev/null 2>&1") != 0) GTEST_SKIP() << "no LibreOffice";
   const std::string command = "cd " + testing::shell_quoted(out_) + " && soffice -env:UserInstallation=file://" +
                               (dir_ / "profile").string() +
                               " --headless --convert-to csv:\"Text - txt - csv (StarCalc)\":44,34,76,1,,0,false,true,"

@@ -393,7 +393,7 @@ TEST_F(WindowTest, EmptyOutputFolderWritesNothing) {
   EXPECT_EQ(presenter.shown[0].kind, MessageKind::Error);
   EXPECT_EQ(texts[0].find("Выберите"), 0u) << texts[0];
   std::vector<std::string> written;
-  for (const auto& entry : std::filesystem::directory_iterator(work.path())) written.push_back(entry.path().filename());
+  for (const auto& entry : std::filesystem::directory_iterator(work.path())) written.push_back(to_utf8(entry.path().filename()));
   EXPECT_TRUE(written.empty() || written == std::vector<std::string>{"error.log"}) << written.size();
 }
 
@@ -487,8 +487,8 @@ TEST_F(WindowTest, DialogsOpenInTheFolderLastChosenOnTheirTab) {
   testing::TempDir dir;
   std::filesystem::create_directories(dir / "отчеты");
   std::filesystem::create_directories(dir / "группы");
-  const QString reports = QString::fromStdString(to_utf8(dir / "отчеты"));
-  const QString groups = QString::fromStdString(to_utf8(dir / "группы"));
+  const QString reports = QDir::cleanPath(QString::fromStdString(to_utf8(dir / "отчеты")));
+  const QString groups = QDir::cleanPath(QString::fromStdString(to_utf8(dir / "группы")));
   {
     auto window = make_window();
     TabPage& tab = *window->pages()[0];

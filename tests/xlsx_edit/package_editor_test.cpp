@@ -7,6 +7,7 @@
 
 #include "base/errors.h"
 #include "base/paths.h"
+#include "base/system.h"
 #include "base/utf8.h"
 #include "check_workbooks/workbook_probe.h"
 #include "support/test_support.h"
@@ -239,8 +240,8 @@ TEST(PackageEditor, CopiedTextsAreCutToTheCellLimit) {
 }
 
 TEST(PackageEditor, ResultOpensInLibreOffice) {
-  const char* soffice = std::getenv("PATH") ? "soffice" : nullptr;
-  if (!soffice || std::system("command -v soffice > /dev/null 2>&1") != 0) GTEST_SKIP() << "no LibreOffice";
+  // The check runs LibreOffice through a POSIX shell.
+  if (kBuiltForWindows || std::system("command -v soffice > /dev/null 2>&1") != 0) GTEST_SKIP() << "no LibreOffice";
   TempDir dir;
   merge_one(merge_fixture("group_libreoffice.xlsx"), dir / "result.xlsx");
   const std::string command = "cd '" + dir.path().string() + "' && soffice -env:UserInstallation=file://" +

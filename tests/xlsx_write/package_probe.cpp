@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "base/paths.h"
+#include "base/system.h"
 #ifndef _WIN32
 #include <sys/wait.h>
 #endif
@@ -89,6 +90,8 @@ std::string shell_quote(const std::string& text) {
 }
 
 bool program_exists(const std::string& name) {
+  // The probes run programs through a POSIX shell.
+  if (kBuiltForWindows) return false;
   return run_command("command -v " + shell_quote(name) + " >/dev/null 2>&1").status == 0;
 }
 
