@@ -51,6 +51,7 @@ TARVENA_ERROR_KIND(SheetNotFound, Error)        // the workbook lacks the reques
 TARVENA_ERROR_KIND(ColumnNotFound, Error)       // the table lacks the requested column
 TARVENA_ERROR_KIND(SaveLocked, FileError)       // target open in another program or not writable
 TARVENA_ERROR_KIND(SavePathError, FileError)    // folder missing or path too long
+TARVENA_ERROR_KIND(PathTooLong, SavePathError)  // a name or the whole path longer than the system takes
 TARVENA_ERROR_KIND(TemplateError, Error)        // a .docx template's placeholder language is broken
 TARVENA_ERROR_KIND(ConversionError, Error)      // the office converter failed
 
@@ -63,5 +64,7 @@ namespace tarvena {
 // A file or folder the platform cannot find, or a path too long for it: the failures the
 // operations answer with "move your files closer to the root of the disk".
 bool is_path_problem(const std::exception& failure);
+// Of those, a name or a whole path longer than the system takes.
+bool is_path_too_long(const std::exception& failure);
 
 }  // namespace tarvena

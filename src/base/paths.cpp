@@ -10,6 +10,7 @@
 
 #include "base/errors.h"
 #include "base/executable_path.h"
+#include "base/system.h"
 #include "base/utf8.h"
 
 namespace tarvena {
@@ -67,6 +68,14 @@ std::string read_text_file(const std::filesystem::path& path) {
 }
 
 bool set_rus_locale() { return std::setlocale(LC_ALL, "ru_RU.UTF-8") != nullptr; }
+
+bool is_overlong_path(const std::filesystem::path& path) {
+  if (kBuiltForWindows && path.native().size() >= 260) return true;
+  for (const auto& part : path) {
+    if (part.native().size() > 255) return true;
+  }
+  return false;
+}
 
 std::filesystem::path file_in_folder(const std::filesystem::path& folder, std::string_view name) {
   if (folder.empty()) throw SavePathError("не выбрана конечная папка");

@@ -18,6 +18,11 @@ std::filesystem::path user_data_folder();
 // std::fopen for a path of any characters.
 std::FILE* open_c_file(const std::filesystem::path& path, const char* mode);
 
+// A new file for the program's own scratch data, read and written in binary and removed
+// when closed (like std::tmpfile, which on Windows writes into the root of drive C:, where
+// a user without administrator rights may not write); nullptr when none can be made.
+std::FILE* open_temporary_file();
+
 // The command line's arguments in UTF-8, whatever code page the system gives `argv` in.
 std::vector<std::string> utf8_arguments(int argc, char** argv);
 

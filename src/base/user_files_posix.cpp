@@ -23,6 +23,8 @@ std::filesystem::path user_data_folder() {
 
 std::FILE* open_c_file(const std::filesystem::path& path, const char* mode) { return std::fopen(path.c_str(), mode); }
 
+std::FILE* open_temporary_file() { return std::tmpfile(); }
+
 std::vector<std::string> utf8_arguments(int argc, char** argv) { return {argv, argv + argc}; }
 
 void use_utf8_console() {}

@@ -73,6 +73,7 @@ std::string read_entry(zip_t* archive, zip_uint64_t index, std::size_t size, std
 [[noreturn]] void throw_save_error(int system_error, const std::filesystem::path& path) {
   const std::string text = fmt::format("Не удалось сохранить файл {}: {}", to_utf8(path),
                                        std::error_code(system_error, std::generic_category()).message());
+  if (is_overlong_path(path)) throw PathTooLong(text);
   switch (system_error) {
     case EACCES:
     case EPERM:
@@ -80,8 +81,8 @@ std::string read_entry(zip_t* archive, zip_uint64_t index, std::size_t size, std
     case ETXTBSY:
     case EROFS: throw SaveLocked(text);
     case ENOENT:
-    case ENOTDIR:
-    case ENAMETOOLONG: throw SavePathError(text);
+    case ENOTDIR: throw SavePathError(text);
+    case ENAMETOOLONG: throw PathTooLong(text);
     default: throw FileError(text);
   }
 }

@@ -18,6 +18,9 @@ bool is_refused(const std::error_code& code) {
 const FailureReply& reply_for(const TabFailures& tab, FailureClass kind) {
   switch (kind) {
     case FailureClass::HeldOpen: return tab.held_open;
+    case FailureClass::PathTooLong:
+      if (!tab.path_too_long.text.empty()) return tab.path_too_long;
+      return tab.path_problem;
     case FailureClass::PathProblem: return tab.path_problem;
     case FailureClass::OtherFile:
       if (!tab.other_file.text.empty()) return tab.other_file;
@@ -31,6 +34,7 @@ const FailureReply& reply_for(const TabFailures& tab, FailureClass kind) {
 
 FailureClass classify_failure(const std::exception& failure) {
   if (dynamic_cast<const SaveLocked*>(&failure) != nullptr) return FailureClass::HeldOpen;
+  if (is_path_too_long(failure)) return FailureClass::PathTooLong;
   if (is_path_problem(failure)) return FailureClass::PathProblem;
   if (const auto* system = dynamic_cast<const std::system_error*>(&failure)) {
     return is_refused(system->code()) ? FailureClass::HeldOpen : FailureClass::OtherFile;

@@ -14,12 +14,13 @@
 
 namespace tarvena::run {
 
-enum class FailureClass { HeldOpen, PathProblem, OtherFile, Other };
+enum class FailureClass { HeldOpen, PathProblem, PathTooLong, OtherFile, Other };
 
 // SaveLocked and a file-system call refused (access denied, read-only, busy) are a file held
 // open; FileNotFound, SavePathError and a file-system call that finds no file or meets a
 // path too long are path problems; any other failure of a file (FileError) or of a
-// file-system call is OtherFile.
+// file-system call is OtherFile. Of the path problems, a name or path longer than the system
+// takes is PathTooLong.
 FailureClass classify_failure(const std::exception& failure);
 
 struct FailureReply {
@@ -38,6 +39,8 @@ struct TabFailures {
   FailureReply other;
   // Any other failure of a file; when not given, `other`.
   FailureReply other_file;
+  // A name or path longer than the system takes; when not given, `path_problem`.
+  FailureReply path_too_long;
 };
 
 // The three register tabs (EGISSO and GIR VU files, EGISSO reconciliation): no failure record.

@@ -10,6 +10,7 @@ const TabFailures kMakeDocumentsFailures{documents::kMakeDocumentsModule,
                                          {documents::messages::kLocked, true},
                                          {documents::messages::kPathNotFound, false},
                                          {documents::messages::kGeneral, true},
+                                         {documents::messages::kLongPath, false},
                                          {documents::messages::kLongPath, false}};
 
 void processing_make_documents(const TabInput& input, Reporter& reporter) {

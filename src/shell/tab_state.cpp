@@ -38,7 +38,8 @@ QString FolderMemory::folder(const std::string& tab_key) const {
 }
 
 void FolderMemory::remember(const std::string& tab_key, const QString& chosen, bool is_folder) {
-  const QString folder = is_folder ? chosen : QFileInfo(chosen).absolutePath();
+  // One spelling of a folder whatever the dialog gave ('/' between folders on every system).
+  const QString folder = QDir::cleanPath(is_folder ? chosen : QFileInfo(chosen).absolutePath());
   open_settings(settings_file_)->setValue(settings_key(tab_key), folder);
 }
 

@@ -11,6 +11,7 @@
 #include <stdexcept>
 
 #include "base/errors.h"
+#include "base/user_files.h"
 #include "base/utf8.h"
 #include "xlsx/copy_sheet.h"
 #include "xlsx/read_relationships.h"
@@ -413,7 +414,7 @@ std::uint64_t PackageEditor::append_sheet_copy(SourceWorkbook& source, std::size
   const CompressedPiece piece = deflated.piece();
   // The deflated copy moves to a file of our own, so that the compressor's memory is given
   // back now rather than when the package is written.
-  OwnedFile data(std::tmpfile());
+  OwnedFile data(open_temporary_file());
   if (!data) throw FileError("cannot create a temporary file");
   std::rewind(piece.file);
   char buffer[1 << 16];

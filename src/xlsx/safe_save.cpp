@@ -21,11 +21,12 @@ namespace fs = std::filesystem;
 // The error kind of a failed save, by the system's reason.
 [[noreturn]] void throw_save_error(const std::error_code& code, const fs::path& file, const std::string& detail) {
   const std::string text = "cannot save " + to_utf8(file) + ": " + detail;
+  if (is_overlong_path(file)) throw PathTooLong(text);
   switch (code.value()) {
     case ENOENT:
     case ENOTDIR:
-    case ENAMETOOLONG:
     case ELOOP: throw SavePathError(text);
+    case ENAMETOOLONG: throw PathTooLong(text);
     case EACCES:
     case EPERM:
     case EROFS:

@@ -39,11 +39,25 @@ constexpr std::size_t kFlushSize = 1 << 16;
 // Room a cell's XML needs besides its text: the element, a reference, a style, a number.
 constexpr std::size_t kCellRoom = 160;
 
-// Column letters, computed once per column for the life of the program.
-const std::string& letters_of(std::uint32_t column) {
-  static thread_local std::vector<std::string> cache;
-  while (cache.size() <= column) cache.push_back(column_letters(static_cast<std::uint32_t>(cache.size())));
-  return cache[column];
+// Column letters of every column a sheet can have, computed once for the program. Plain
+// characters: a thread_local cache of strings crashed threads' exit on Windows, where
+// mingw's emulated thread storage is freed before such destructors run.
+std::string_view letters_of(std::uint32_t column) {
+  struct Letters {
+    char text[4];
+    std::uint8_t size;
+  };
+  static const std::vector<Letters> table = [] {
+    std::vector<Letters> all(kMaxColumns);
+    for (std::uint32_t c = 0; c < kMaxColumns; ++c) {
+      const std::string letters = column_letters(c);
+      all[c].size = static_cast<std::uint8_t>(letters.size());
+      std::memcpy(all[c].text, letters.data(), letters.size());
+    }
+    return all;
+  }();
+  if (column >= table.size()) return {};
+  return {table[column].text, table[column].size};
 }
 
 char* copy(char* out, std::string_view text) {

@@ -10,6 +10,7 @@
 
 #include "base/errors.h"
 #include "base/paths.h"
+#include "base/user_files.h"
 #include "xlsx/compression.h"
 
 namespace tarvena::xlsx {
@@ -153,7 +154,7 @@ CompressedPiece compress_piece(std::string_view text, bool last) {
   return piece;
 }
 
-DeflatedFile::DeflatedFile() : stream_(std::make_unique<Stream>()), file_(std::tmpfile()) {
+DeflatedFile::DeflatedFile() : stream_(std::make_unique<Stream>()), file_(open_temporary_file()) {
   if (!file_) throw FileError("cannot create a temporary file");
   std::setvbuf(file_, nullptr, _IOFBF, 1 << 18);
 }
@@ -161,7 +162,10 @@ DeflatedFile::DeflatedFile() : stream_(std::make_unique<Stream>()), file_(std::t
 DeflatedFile::~DeflatedFile() { std::fclose(file_); }
 
 void DeflatedFile::write_out() {
-  if (!out_.empty() && std::fwrite(out_.data(), 1, out_.size(), file_) != out_.size()) {
+  if (out_.empty()) return;
+  // The file may have been read since the last write (a package saved before this part was
+  // finished): C streams need a seek between reading and writing, and it goes on at the end.
+  if (std::fseek(file_, 0, SEEK_END) != 0 || std::fwrite(out_.data(), 1, out_.size(), file_) != out_.size()) {
     throw FileError("cannot write a temporary file");
   }
   out_.clear();

@@ -158,7 +158,7 @@ TEST(RunProcess, OutputAndErrorsGoToTheLogAndAddedVariablesReplaceTheirNamesakes
   const auto log = dir / "журнал.txt";
   std::ofstream(log) << "old text that must go\n";
   _putenv_s("TARVENA_TEST_REPLACED", "old");
-  const auto result = run_cmd("echo out&1>&2 echo err&echo %TARVENA_TEST_REPLACED%^|%TARVENA_TEST_NEW%", log, 30s,
+  const auto result = run_cmd("echo out&echo err>&2&echo %TARVENA_TEST_REPLACED%^|%TARVENA_TEST_NEW%", log, 30s,
                               {"tarvena_test_replaced=new", "TARVENA_TEST_NEW=a=b c"});
   _putenv_s("TARVENA_TEST_REPLACED", "");
   EXPECT_EQ(result.outcome, ProcessOutcome::Succeeded);
@@ -256,7 +256,9 @@ TEST(MakeTemporaryFolder, GivesANewPrivateFolderEachTime) {
   EXPECT_NE(first, second);
   for (const auto& folder : {first, second}) {
     EXPECT_TRUE(std::filesystem::is_empty(folder));
-    EXPECT_TRUE(std::filesystem::equivalent(folder.parent_path(), std::filesystem::temp_directory_path()));
+    // Compared as names: equivalent() cannot tell folders apart on every Windows file system.
+    EXPECT_EQ((folder.parent_path() / "").lexically_normal(),
+              (std::filesystem::temp_directory_path() / "").lexically_normal());
     EXPECT_TRUE(to_utf8(folder.filename()).starts_with("tarvena-test-"));
 #ifndef _WIN32  // on Windows the user's temporary folder is private already, and the folder takes its rights
     EXPECT_EQ(std::filesystem::status(folder).permissions() & std::filesystem::perms::all,

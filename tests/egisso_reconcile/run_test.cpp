@@ -176,7 +176,6 @@ TEST_F(ReconcileRun, DuplicateManualAndSnilsSheets) {
 // only in letter case. Each result keeps both sheets under names unique without regard to
 // case, and the other files of the folder are processed as well.
 TEST(ReconcileRunHostile, SheetsNamedAlikeButForCaseKeepTheirOwnResultSheets) {
-  if (testing::system_python().empty()) GTEST_SKIP() << "python3 is needed to write the hostile workbook";
   Folders f;
   SheetMap sheets;
   sheets.set("Март", reconciliation_table({assignment(kA, 100), assignment(kA, 100)}));

@@ -9,6 +9,7 @@
 #include "reports/merge_groups.h"
 #include "reports/report_messages.h"
 #include "run/merge_groups_tab.h"
+#include "support/office.h"
 #include "support/test_support.h"
 #include "table/sheet_reading.h"
 #include "xlsx/workbook.h"
@@ -151,10 +152,9 @@ TEST_F(MergeRun, MacroTemplateGivesAnOrdinaryWorkbook) {
   EXPECT_EQ(xlsx::ZipReader(result).read_all("xl/_rels/workbook.xml.rels").find("vbaProject"), std::string::npos);
   EXPECT_EQ(list_sheets(result), (std::vector<std::string>{"Данные для выпадающих списков", "ПК-1", "ПК-1_2"}));
 
-  if (std::system("command -v soffice > /dev/null 2>&1") != 0) GTEST_SKIP() << "no LibreOffice";
-  const std::string command = "cd " + testing::shell_quoted(out_) + " && soffice -env:UserInstallation=file://" +
-                              (dir_ / "profile").string() +
-                              " --headless --convert-to csv:\"Text - txt - csv (StarCalc)\":44,34,76,1,,0,false,true,"
+  if (!testing::office_installed()) GTEST_SKIP() << "no LibreOffice";
+  const std::string command = "cd " + testing::shell_quoted(out_) + " && " + testing::office_command(dir_ / "profile") +
+                              " --convert-to csv:\"Text - txt - csv (StarCalc)\":44,34,76,1,,0,false,true,"
                               "false,false,false,-1 --outdir csv " + testing::shell_quoted(kResult) + " > /dev/null 2>&1";
   ASSERT_EQ(std::system(command.c_str()), 0);
   const std::string copied = testing::read_file(out_ / "csv" / "Cвод от 10_03_2025-ПК-1_2.csv");

@@ -20,11 +20,6 @@ class CliHelp : public ::testing::Test {
   }
 };
 
-// run_cli with the program's standard error in its output (run_cli itself discards it).
-testing::CliRun run_cli_with_errors(const std::string& arguments) {
-  return testing::run_cli(arguments, "f() { \"$@\" 2>&1; }; f ");
-}
-
 void expect_no_english(const std::string& text) {
   for (const char* word : {"Usage", "Options", "OPTIONS", "Subcommands", "SUBCOMMAND", "Print this help", "TEXT",
                            "INT", "REQUIRED", "expected", "required", "Run with"}) {
@@ -61,7 +56,7 @@ TEST_F(CliHelp, UnreadableCommandLinesAreAnsweredInRussian) {
       {"no-such-command", "Нет команды «no-such-command»"},
   };
   for (const Case& c : cases) {
-    const auto run = run_cli_with_errors(c.arguments);
+    const auto run = testing::run_cli_with_errors(c.arguments);
     EXPECT_EQ(run.status, 2) << c.arguments;
     EXPECT_NE(run.out.find("Ошибка: " + c.says), std::string::npos) << c.arguments << ":\n" << run.out;
     EXPECT_NE(run.out.find("Справка: tarvena-cli --help"), std::string::npos) << c.arguments;
@@ -86,7 +81,7 @@ TEST_F(CliHelp, GuideSectionOfATabAsText) {
   for (const run::TabForm& form : run::tab_forms()) EXPECT_NE(list.out.find("  " + form.command + " — "), std::string::npos);
   EXPECT_NE(list.out.find("  about — О программе"), std::string::npos);
 
-  const auto unknown = run_cli_with_errors("справка нет-такой");
+  const auto unknown = testing::run_cli_with_errors("справка нет-такой");
   EXPECT_EQ(unknown.status, 2);
   EXPECT_NE(unknown.out.find("Нет раздела «нет-такой»"), std::string::npos);
 }

@@ -54,6 +54,11 @@ struct Reply {
   bool prefix = false;
 };
 
+// The documents tab's message for a path longer than the system takes.
+const std::string kDocumentsLongPath =
+    "Слишком длинный путь к файлу. Выберите конечную папку в корне диска или выберите другие колонки для "
+    "создания структуры папок";
+
 struct TabCase {
   std::string key;
   // Command-line options (as tarvena-cli takes them) but the output folder; sample paths
@@ -135,9 +140,10 @@ const std::vector<TabCase>& tab_cases() {
         {"name-column", "ФИО"},
         {"name-type-file", "Справка"}},
        // A name in the way of a document is a failure of the file names' folder, not a save.
-       {"Слишком длинный путь к файлу. Выберите конечную папку в корне диска или выберите другие колонки для "
-        "создания структуры папок"},
-       {kMoveDocuments}},
+       {kDocumentsLongPath},
+       {kMoveDocuments},
+       false,
+       Reply{kDocumentsLongPath}},
       {"prepare_list", {{"data", "prepare_list/Список сотрудников.xlsx"}}, {kCloseFiles}, {kMoveFiles}},
       {"split_table",
        {{"data", "table_tools/Разделение/Студенты.xlsx"}, {"column", "3"}},

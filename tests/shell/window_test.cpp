@@ -491,8 +491,8 @@ TEST_F(WindowTest, DialogsOpenInTheFolderLastChosenOnTheirTab) {
   testing::TempDir dir;
   std::filesystem::create_directories(dir / "отчеты");
   std::filesystem::create_directories(dir / "группы");
-  const QString reports = QString::fromStdString(to_utf8(dir / "отчеты"));
-  const QString groups = QString::fromStdString(to_utf8(dir / "группы"));
+  const QString reports = QDir::cleanPath(QString::fromStdString(to_utf8(dir / "отчеты")));
+  const QString groups = QDir::cleanPath(QString::fromStdString(to_utf8(dir / "группы")));
   {
     auto window = make_window();
     TabPage& tab = *window->pages()[0];

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string>
 
+#include "base/system.h"
 #include "support/test_support.h"
 
 namespace tarvena::testing {
@@ -17,7 +18,10 @@ inline std::string office_command(const std::filesystem::path& profile) {
   return "LC_ALL=C.UTF-8 soffice --headless " + shell_quoted("-env:UserInstallation=file://" + profile.string());
 }
 
-// Whether LibreOffice (soffice) is on PATH.
-inline bool office_installed() { return std::system("command -v soffice > /dev/null 2>&1") == 0; }
+// Whether LibreOffice (soffice) is on PATH; never on Windows, where the tests' command lines
+// (for a POSIX shell) cannot start it.
+inline bool office_installed() {
+  return !kBuiltForWindows && std::system("command -v soffice > /dev/null 2>&1") == 0;
+}
 
 }  // namespace tarvena::testing

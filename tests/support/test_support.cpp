@@ -19,8 +19,12 @@
 #include <utility>
 
 #include "base/paths.h"
+#include "base/system.h"
+#include "base/utf8.h"
 #include "table/sheet_reading.h"
 #include "xlsx/compression.h"
+#include "xlsx/zip_reader.h"
+#include "xlsx/zip_writer.h"
 
 namespace tarvena::testing {
 
@@ -84,14 +88,16 @@ std::vector<std::string> shell_words(const std::string& line) {
 
 // The tests write their command lines for a POSIX shell; here their words are handed to the
 // program through cmd.exe, which the C runtime's pipe uses.
-CliRun run_cli(const std::string& arguments, const std::string& prefix) {
+namespace {
+
+CliRun run_cli_command(const std::string& arguments, const std::string& prefix, bool with_errors) {
   if (!prefix.empty()) throw std::invalid_argument("shell prefixes are POSIX only: " + prefix);
   std::wstring command = windows::command_line_argument(cli_program().wstring(), true);
   for (const auto& word : shell_words(arguments)) {
     command += L" " + windows::command_line_argument(to_path(word).wstring(), true);
   }
   // cmd.exe takes away the outermost quotes of a /c command line.
-  command = L"\"" + command + L" 2>NUL\"";
+  command = L"\"" + command + (with_errors ? L" 2>&1\"" : L" 2>NUL\"");
   CliRun run;
   FILE* pipe = _wpopen(command.c_str(), L"rb");
   if (!pipe) return run;
@@ -103,13 +109,18 @@ CliRun run_cli(const std::string& arguments, const std::string& prefix) {
   return run;
 }
 
+}  // namespace
+
 #else
 
 std::filesystem::path cli_program() { return std::filesystem::path(TARVENA_BINARY_DIR) / "tarvena-cli"; }
 
-CliRun run_cli(const std::string& arguments, const std::string& prefix) {
+namespace {
+
+CliRun run_cli_command(const std::string& arguments, const std::string& prefix, bool with_errors) {
   CliRun run;
-  FILE* pipe = popen((prefix + cli_program().string() + " " + arguments + " 2>/dev/null").c_str(), "r");
+  const std::string errors = with_errors ? " 2>&1" : " 2>/dev/null";
+  FILE* pipe = popen((prefix + cli_program().string() + " " + arguments + errors).c_str(), "r");
   if (!pipe) return run;
   char buffer[4096];
   while (const std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) run.out.append(buffer, n);
@@ -118,7 +129,15 @@ CliRun run_cli(const std::string& arguments, const std::string& prefix) {
   return run;
 }
 
+}  // namespace
+
 #endif
+
+CliRun run_cli(const std::string& arguments, const std::string& prefix) {
+  return run_cli_command(arguments, prefix, false);
+}
+
+CliRun run_cli_with_errors(const std::string& arguments) { return run_cli_command(arguments, "", true); }
 
 bool make_named_pipe(const std::filesystem::path& path) {
 #ifdef _WIN32
@@ -209,27 +228,30 @@ PathScope::PathScope(const std::string& value) : old_(std::getenv("PATH") ? std:
 PathScope::~PathScope() { set_path_variable(old_); }
 
 std::string system_python() {
+  // Under wine "/usr/bin/python3" names the Linux file, which no Windows shell can start.
+  if (kBuiltForWindows) return "";
   return std::filesystem::exists("/usr/bin/python3") ? "/usr/bin/python3" : "";
 }
 
 void replace_in_entry(const std::filesystem::path& package, const std::string& entry, const std::string& from,
                       const std::string& to) {
-  // The arguments go through the environment, so no quoting of texts is needed.
-  const std::string script =
-      "import os, zipfile\n"
-      "p = os.environ['PACKAGE']\n"
-      "items = [(i, zipfile.ZipFile(p).read(i.filename)) for i in zipfile.ZipFile(p).infolist()]\n"
-      "with zipfile.ZipFile(p, 'w', zipfile.ZIP_DEFLATED) as z:\n"
-      "    for info, data in items:\n"
-      "        if info.filename == os.environ['ENTRY']:\n"
-      "            data = data.replace(os.environb[b'FROM'], os.environb[b'TO']) if os.environ['FROM'] else data\n"
-      "        z.writestr(info, data)\n"
-      "    if not os.environ['FROM'] and os.environ['ENTRY'] not in [i.filename for i, _ in items]:\n"
-      "        z.writestr(os.environ['ENTRY'], os.environb[b'TO'])\n";
-  const std::string line = "PACKAGE=" + shell_quoted(package) + " ENTRY=" + shell_quoted(entry) +
-                           " FROM=" + shell_quoted(from) + " TO=" + shell_quoted(to) + " " + system_python() +
-                           " -c " + shell_quoted(script);
-  if (std::system(line.c_str()) != 0) throw std::runtime_error("could not rewrite " + entry + " of " + package.string());
+  std::vector<std::pair<std::string, std::string>> parts;
+  try {
+    xlsx::ZipReader reader(package);
+    for (const std::string& name : reader.part_names()) parts.emplace_back(name, reader.read_all(name));
+  } catch (const std::exception& failure) {
+    throw std::runtime_error("could not read " + to_utf8(package) + ": " + failure.what());
+  }
+  bool found = false;
+  for (auto& [name, data] : parts) {
+    if (name != entry) continue;
+    found = true;
+    if (!from.empty()) data = text::replace_all(data, from, to);
+  }
+  if (!found && from.empty()) parts.emplace_back(entry, to);
+  xlsx::ZipWriter writer(package);
+  for (auto& [name, data] : parts) writer.add(name, std::move(data));
+  writer.close();
 }
 
 }  // namespace tarvena::testing

@@ -70,6 +70,8 @@ std::filesystem::path cli_program();
 // where the system's file system has none (Windows), and such a test skips there.
 bool make_named_pipe(const std::filesystem::path& path);
 CliRun run_cli(const std::string& arguments, const std::string& prefix = "");
+// The same, with what the program writes to its error stream in `out` too.
+CliRun run_cli_with_errors(const std::string& arguments);
 // A path as one word of a shell line.
 std::string shell_quoted(const std::filesystem::path& path);
 

@@ -5,6 +5,7 @@
 
 
 #include "base/errors.h"
+#include "base/system.h"
 #include "support/test_support.h"
 #include "table/folder_scan.h"
 
@@ -48,19 +49,22 @@ TEST(FolderScan, WorkbookNamesAndDisplayNames) {
 
 TEST(FolderScan, TakesWorkbooksOfTheFolderInNameOrder) {
   testing::TempDir dir;
-  for (const char* name : {"Б.xlsx", "А.xlsm", "b.xlsx", "B.xlsx", "~$А.xlsx", "C.XLSX", "d.xls", "sub/e.xlsx"}) {
-    touch(dir / name);
-  }
+  // On Windows "B.xlsx" would be the file "b.xlsx" again.
+  Strings files{"Б.xlsx", "А.xlsm", "b.xlsx", "~$А.xlsx", "C.XLSX", "d.xls", "sub/e.xlsx"};
+  if (!kBuiltForWindows) files.push_back("B.xlsx");
+  for (const std::string& name : files) touch(dir / name);
   fs::create_directory(dir / "folder.xlsx");  // a folder is never a workbook
   Strings names;
   for (const auto& entry : scan_workbooks(dir.path())) {
     names.push_back(entry.name);
     EXPECT_EQ(entry.path.parent_path(), dir.path());
   }
-  EXPECT_EQ(names, (Strings{"B", "b", "А", "Б"}));  // byte order: Latin capitals, small, Cyrillic
+  // Byte order: Latin capitals, small, Cyrillic.
+  EXPECT_EQ(names, (kBuiltForWindows ? Strings{"b", "А", "Б"} : Strings{"B", "b", "А", "Б"}));
 
-  EXPECT_EQ(relative_names(list_folder(dir.path()), dir.path()),
-            (Strings{"B.xlsx", "C.XLSX", "b.xlsx", "d.xls", "folder.xlsx", "sub", "~$А.xlsx", "А.xlsm", "Б.xlsx"}));
+  Strings listed{"C.XLSX", "b.xlsx", "d.xls", "folder.xlsx", "sub", "~$А.xlsx", "А.xlsm", "Б.xlsx"};
+  if (!kBuiltForWindows) listed.insert(listed.begin(), "B.xlsx");
+  EXPECT_EQ(relative_names(list_folder(dir.path()), dir.path()), listed);
 }
 
 // Only regular files are read: a named pipe would make the reading wait forever. A link to
@@ -79,7 +83,8 @@ TEST(FolderScan, TakesRegularFilesAndLinksToThem) {
 TEST(FolderScan, RecursiveListingWalksFolderByFolder) {
   testing::TempDir dir;
   for (const char* name : {"z.xlsx", "a/2.xlsx", "a/1.xlsx", "a b.xlsx", "a/c/3.xlsx", "b/4.xlsx"}) touch(dir / name);
-  fs::create_directory_symlink(dir.path() / "a", dir.path() / "link");
+  // A link to a folder is not followed (Windows lets only administrators make one).
+  if (!kBuiltForWindows) fs::create_directory_symlink(dir.path() / "a", dir.path() / "link");
   EXPECT_EQ(relative_names(list_files_recursive(dir.path()), dir.path()),
             (Strings{"a b.xlsx", "z.xlsx", "a/1.xlsx", "a/2.xlsx", "a/c/3.xlsx", "b/4.xlsx"}));
 }
