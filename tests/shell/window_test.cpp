@@ -436,7 +436,7 @@ TEST_F(WindowTest, EveryCaptionAndRunButtonInViewOnCommonScreens) {
       // Whatever does not fit scrolls: the page is never squeezed below its smallest size.
       EXPECT_GE(area.widget()->width(), area.widget()->minimumSizeHint().width()) << "tab " << i;
       EXPECT_GE(area.widget()->height(), area.widget()->minimumSizeHint().height()) << "tab " << i;
-      if (i == 14) continue;
+      if (static_cast<std::size_t>(i) >= window->pages().size()) continue;  // the About tab has no run button
       TabPage& page = *window->pages()[static_cast<std::size_t>(i)];
       EXPECT_TRUE(wholly_in_window(*page.run_button(), *window)) << "run button of tab " << i;
     }
