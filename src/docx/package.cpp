@@ -70,10 +70,12 @@ std::string read_entry(zip_t* archive, zip_uint64_t index, std::size_t size, std
   return data;
 }
 
-[[noreturn]] void throw_save_error(int system_error, const std::filesystem::path& path) {
+// `temporary`: the file written first beside `path`, whose longer name may be the one refused.
+[[noreturn]] void throw_save_error(int system_error, const std::filesystem::path& path,
+                                   const std::filesystem::path& temporary = {}) {
   const std::string text = fmt::format("Не удалось сохранить файл {}: {}", to_utf8(path),
                                        std::error_code(system_error, std::generic_category()).message());
-  if (is_overlong_path(path)) throw PathTooLong(text);
+  if (is_overlong_path(path) || is_overlong_path(temporary)) throw PathTooLong(text);
   switch (system_error) {
     case EACCES:
     case EPERM:
@@ -237,14 +239,14 @@ void Package::save(const std::filesystem::path& path) const {
     zip_error_init_with_code(&error, code);
     const int system_error = zip_error_code_system(&error);
     zip_error_fini(&error);
-    throw_save_error(system_error != 0 ? system_error : EIO, path);
+    throw_save_error(system_error != 0 ? system_error : EIO, path, temporary);
   }
 
   auto fail = [&](zip_error_t* error) {
     const int system_error = zip_error_code_system(error);
     zip_discard(out);
     std::filesystem::remove(temporary, ec);
-    throw_save_error(system_error != 0 ? system_error : EIO, path);
+    throw_save_error(system_error != 0 ? system_error : EIO, path, temporary);
   };
   for (const Entry& entry : entries_) {
     if (entry.name.ends_with('/')) {
@@ -270,7 +272,7 @@ void Package::save(const std::filesystem::path& path) const {
   if (ec) {
     const int system_error = ec.value();
     std::filesystem::remove(temporary, ec);
-    throw_save_error(system_error, path);
+    throw_save_error(system_error, path, temporary);
   }
   note_written_file(path);
 }

@@ -19,9 +19,11 @@ namespace {
 namespace fs = std::filesystem;
 
 // The error kind of a failed save, by the system's reason.
-[[noreturn]] void throw_save_error(const std::error_code& code, const fs::path& file, const std::string& detail) {
+// `temporary`: the file written first beside `file`, whose longer name may be the one refused.
+[[noreturn]] void throw_save_error(const std::error_code& code, const fs::path& file, const fs::path& temporary,
+                                   const std::string& detail) {
   const std::string text = "cannot save " + to_utf8(file) + ": " + detail;
-  if (is_overlong_path(file)) throw PathTooLong(text);
+  if (is_overlong_path(file) || is_overlong_path(temporary)) throw PathTooLong(text);
   switch (code.value()) {
     case ENOENT:
     case ENOTDIR:
@@ -85,7 +87,7 @@ void save_through_temporary(const fs::path& file, const std::function<void(const
   } catch (const std::system_error& e) {
     std::error_code ignored;
     fs::remove(temporary, ignored);
-    throw_save_error(e.code(), file, e.what());
+    throw_save_error(e.code(), file, temporary, e.what());
   } catch (...) {
     std::error_code ignored;
     fs::remove(temporary, ignored);
