@@ -70,7 +70,9 @@ std::string read_text_file(const std::filesystem::path& path) {
 bool set_rus_locale() { return std::setlocale(LC_ALL, "ru_RU.UTF-8") != nullptr; }
 
 bool is_overlong_path(const std::filesystem::path& path) {
-  if (kBuiltForWindows && path.native().size() >= 260) return true;
+  // Windows takes 260 characters for a file's path but only 248 for a folder's, which
+  // leaves room for a file name of 8.3 characters.
+  if (kBuiltForWindows && path.native().size() >= 248) return true;
   for (const auto& part : path) {
     if (part.native().size() > 255) return true;
   }

@@ -50,8 +50,8 @@ bool is_reserved_file_name(std::string_view name);
 std::string fit_file_name(std::string_view name, std::string_view ending, std::size_t max_bytes = 255);
 
 // Whether `path` is longer than the system takes: a folder or file name of more than 255
-// bytes of UTF-8 here (255 UTF-16 units on Windows), or on Windows a whole path of 260
-// characters or more (where long paths are not enabled). Linux says so itself
+// bytes of UTF-8 here (255 UTF-16 units on Windows), or on Windows a whole path of 248
+// characters or more (a folder's limit; where long paths are not enabled). Linux says so itself
 // (ENAMETOOLONG); Windows answers with errors that name no reason, so a failed save asks this.
 bool is_overlong_path(const std::filesystem::path& path);
 

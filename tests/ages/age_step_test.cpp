@@ -66,7 +66,7 @@ class LogFile {
   std::filesystem::path path_;
 };
 
-TEST(ProccessingDate, AddsColumnsChecksBirthDatesAndWritesTheSummary) {
+TEST(AgeStep, AddsColumnsChecksBirthDatesAndWritesTheSummary) {
   testing::TempDir dir;
   FixedClockScope clock(DateTime::from_parts({2024, 9, 1, 10, 15, 30}));
   CollectingReporter reporter;
@@ -116,7 +116,7 @@ TEST(ProccessingDate, AddsColumnsChecksBirthDatesAndWritesTheSummary) {
   for (const auto& [sheet, rows] : expected) EXPECT_EQ(sheet_rows(file, sheet), rows) << sheet;
 }
 
-TEST(ProccessingDate, EveryoneSeventeenGivesOneRowIn1Po) {
+TEST(AgeStep, EveryoneSeventeenGivesOneRowIn1Po) {
   testing::TempDir dir;
   FixedClockScope clock(DateTime::from_parts({2024, 9, 1, 8, 0, 0}));
   Table table({"ФИО", "Дата_рождения"});
@@ -127,7 +127,7 @@ TEST(ProccessingDate, EveryoneSeventeenGivesOneRowIn1Po) {
   EXPECT_EQ(rows, (Rows{{"", "Количество"}, {"Один_ПО", ""}, {"17 лет", "3"}}));
 }
 
-TEST(ProccessingDate, TableWithoutRowsGivesSummariesOfTwoHeaderRows) {
+TEST(AgeStep, TableWithoutRowsGivesSummariesOfTwoHeaderRows) {
   testing::TempDir dir;
   FixedClockScope clock(DateTime::from_parts({2024, 9, 1, 8, 30, 0}));
   CollectingReporter reporter;
@@ -140,7 +140,7 @@ TEST(ProccessingDate, TableWithoutRowsGivesSummariesOfTwoHeaderRows) {
   EXPECT_EQ(sheet_rows(file, "Свод по месяцам"), (Rows{{"", "Количество"}, {"Название_месяца_рождения", ""}}));
 }
 
-TEST(ProccessingDate, FailuresShowTheirMessageAndReturnNothing) {
+TEST(AgeStep, FailuresShowTheirMessageAndReturnNothing) {
   struct Case {
     std::string label;
     std::vector<std::string> columns;
@@ -170,7 +170,7 @@ TEST(ProccessingDate, FailuresShowTheirMessageAndReturnNothing) {
   }
 }
 
-TEST(ProccessingDate, AnyOtherFailureIsRecordedWithTheGeneralMessage) {
+TEST(AgeStep, AnyOtherFailureIsRecordedWithTheGeneralMessage) {
   testing::TempDir dir;
   LogFile log(dir / "error.log");
   FixedClockScope clock(DateTime::from_parts({2024, 9, 1, 9, 0, 0}));
