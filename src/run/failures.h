@@ -34,13 +34,13 @@ struct FailureReply {
 
 struct TabFailures {
   std::string_view module;  // the module of the failure record
-  FailureReply held_open;
-  FailureReply path_problem;
-  FailureReply other;
+  FailureReply held_open{};
+  FailureReply path_problem{};
+  FailureReply other{};
   // Any other failure of a file; when not given, `other`.
-  FailureReply other_file;
+  FailureReply other_file{};
   // A name or path longer than the system takes; when not given, `path_problem`.
-  FailureReply path_too_long;
+  FailureReply path_too_long{};
 };
 
 // The three register tabs (EGISSO and GIR VU files, EGISSO reconciliation): no failure record.

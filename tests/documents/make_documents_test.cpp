@@ -359,8 +359,8 @@ TEST_F(Documents, FolderPathTooLongForAnyName) {
   params.mode_structure_folder = true;
   params.number_structure_folder = "2,2";  // two levels of 95 characters: 190 and more
   EXPECT_EQ(errors(run(params)), std::vector<std::string>{std::string(messages::kLongPath)});
-  // A folder name the file system refuses outright.
-  data({{Cell("Иванов"), Cell(repeated("г", 200)), Cell()}});
+  // A folder name the file system refuses outright: 255 bytes here, 255 UTF-16 units on Windows.
+  data({{Cell("Иванов"), Cell(repeated("г", kBuiltForWindows ? 260 : 200)), Cell()}});
   params.number_structure_folder = "2";
   EXPECT_EQ(errors(run(params)), std::vector<std::string>{std::string(messages::kLongPath)});
 }
