@@ -55,8 +55,7 @@ void report_failure(const GenerateDocsParams& params, Reporter& reporter) {
   try {
     throw;
   } catch (const PdfLinux&) {
-    // On Windows the user can install a converter; elsewhere the tab's own message.
-    reporter.error(kBuiltForWindows ? std::string_view(docx::kNoConverterText) : messages::kPdfLinux);
+    reporter.error(messages::kPdfLinux);
   } catch (const NotColumn& failure) {
     reporter.error(failure.what());
   } catch (const CheckBoxException&) {
@@ -77,9 +76,15 @@ void report_failure(const GenerateDocsParams& params, Reporter& reporter) {
 
 }  // namespace
 
-void generate_docs_from_template(const GenerateDocsParams& params, Reporter& reporter) {
+void generate_docs_from_template(const GenerateDocsParams& requested, Reporter& reporter) {
+  GenerateDocsParams params = requested;
+  // PDF copies asked for where no office program converts them. On Windows the user can
+  // install one later: the documents are made as .docx now, and the message says what to
+  // install. Elsewhere the run stops before anything is read.
+  const bool no_converter = (params.mode_pdf || params.mode_full) && !docx::pdf_conversion_available();
   try {
-    if ((params.mode_pdf || params.mode_full) && !docx::pdf_conversion_available()) throw PdfLinux();
+    if (no_converter && !kBuiltForWindows) throw PdfLinux();
+    if (no_converter) params.mode_pdf = params.mode_full = false;
     Table read;
     try {
       read = read_sheet(to_path(params.name_file_data_doc), ReadOptions{});
@@ -94,6 +99,10 @@ void generate_docs_from_template(const GenerateDocsParams& params, Reporter& rep
     }
     DocRun run(params, reporter);
     make_documents(run, prepare_table(std::move(read), params.name_column));
+    if (no_converter) {
+      reporter.error(docx::kNoConverterText);
+      return;
+    }
     reporter.info(messages::kDone);
   } catch (...) {
     report_failure(params, reporter);

@@ -392,15 +392,27 @@ TEST(DocumentsTab, MissingSelectionIsReportedAndRecorded) {
   EXPECT_NE(testing::read_file(dir / "error.log").find("AN ERROR HAS OCCURRED"), std::string::npos);
 }
 
-TEST_F(Documents, PdfWithoutAnOfficeProgramStopsBeforeReading) {
-  params.name_file_data_doc = "";  // would give the data message if it were read
+// Without an office program PDF copies cannot be made. Here the run stops before reading
+// anything, with the tab's message; on Windows, where the user can install one later, the
+// documents are made as .docx and the message names what to install.
+TEST_F(Documents, PdfWithoutAnOfficeProgram) {
+  templ();
+  data({{Cell("Иванов"), Cell("ИСП-21"), Cell()}});
   testing::PathScope path(to_utf8(dir.path()));
-  // On Windows the message names what to install (Word is not registered in the test machine).
-  const std::string message = kBuiltForWindows ? docx::kNoConverterText : std::string(messages::kPdfLinux);
   for (auto option : {&GenerateDocsParams::mode_pdf, &GenerateDocsParams::mode_full}) {
+    std::filesystem::remove_all(out);
+    std::filesystem::create_directory(out);
     GenerateDocsParams changed = params;
     changed.*option = true;
-    EXPECT_EQ(errors(run(changed)), std::vector<std::string>{message});
+    if (!kBuiltForWindows) {
+      changed.name_file_data_doc = "";  // would give the data message if it were read
+      EXPECT_EQ(errors(run(changed)), std::vector<std::string>{std::string(messages::kPdfLinux)});
+      EXPECT_TRUE(files_below(out).empty());
+      continue;
+    }
+    // Word is not registered in the test machine's Windows.
+    EXPECT_EQ(errors(run(changed)), std::vector<std::string>{docx::kNoConverterText});
+    EXPECT_EQ(files_below(out), (Files{"Справка Иванов.docx"}));
   }
 }
 
