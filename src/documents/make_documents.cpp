@@ -2,11 +2,9 @@
 
 #include <fmt/format.h>
 
-#include <cerrno>
 #include <filesystem>
 
 #include "base/errors.h"
-#include "base/log.h"
 #include "base/paths.h"
 #include "base/system.h"
 #include "documents/arrangements.h"
@@ -18,7 +16,6 @@
 
 namespace tarvena::documents {
 namespace {
-
 
 // The arrangement the check boxes choose; the single-value option with combining stops the
 // run before anything is written.

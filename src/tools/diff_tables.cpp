@@ -1,6 +1,5 @@
 #include "tools/diff_tables.h"
 
-#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdio>

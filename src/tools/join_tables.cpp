@@ -1,6 +1,5 @@
 #include "tools/join_tables.h"
 
-#include <cerrno>
 #include <cmath>
 #include <limits>
 #include <unordered_map>

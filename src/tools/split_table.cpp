@@ -1,7 +1,6 @@
 #include "tools/split_table.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <unordered_map>
 #include <unordered_set>
 
