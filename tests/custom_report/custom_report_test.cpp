@@ -364,7 +364,7 @@ TEST(CustomReportRun, OwnTemplateSkipsTheRequiredAndNamelessChecks) {
 namespace tarvena::run {
 namespace {
 
-TEST(LocalReportTab, HandlerChecksInOrder) {
+TEST(CustomReportTab, HandlerChecksInOrder) {
   struct Case {
     const char* date;
     std::map<std::string, std::string, std::less<>> selections;

@@ -53,7 +53,7 @@ TEST(DaysLeft, CountsWholeDaysToTheStartOfTheEndDate) {
   EXPECT_EQ(days_left(DateTime::from_date(2025, 3, 10), day_after_run(1)), 1);
 }
 
-TEST(ExpiredSheetName, TakesThePartAfterTheLastMarker) {
+TEST(ExpiringSheetName, TakesThePartAfterTheLastMarker) {
   const std::pair<std::string, std::string> cases[] = {
       {"Дата_окончания_Справка", "Справка"},
       {"Дата_окончания", "Дата_окончания"},
@@ -106,7 +106,7 @@ TEST(ExpiringDocuments, ColumnsGivingTheSameOrAnUnusableNameAllKeepTheirSheets) 
   EXPECT_EQ(testing::column_texts(sheets[1].second, 5), (std::vector<std::string>{"3"}));
 }
 
-TEST(ExpiredDocsWriter, PaintsRowsByDaysLeftAndKeepsEmptySheets) {
+TEST(ExpiringDocumentsWriter, PaintsRowsByDaysLeftAndKeepsEmptySheets) {
   Table table({"ФИО", "Осталось дней"});
   for (const int days : {-3, 7, 8, 14, 15, 31}) table.append_row({Cell("Студент"), Cell::of_int(days)});
   SheetMap sheets;
@@ -129,7 +129,7 @@ TEST(ExpiredDocsWriter, PaintsRowsByDaysLeftAndKeepsEmptySheets) {
             "7: 00FFFF00 00FFFF00 / FF000000 FF000000\n");
 }
 
-class ExpiredDocsRun : public ::testing::Test {
+class ExpiringDocumentsRun : public ::testing::Test {
  protected:
   void run(const Table& input) {
     save_input(dir_ / "input.xlsx", input);
@@ -142,7 +142,7 @@ class ExpiredDocsRun : public ::testing::Test {
   CollectingReporter reporter_;
 };
 
-TEST_F(ExpiredDocsRun, WritesOneSheetPerEndDateColumnNamedByTheRunStamp) {
+TEST_F(ExpiringDocumentsRun, WritesOneSheetPerEndDateColumnNamedByTheRunStamp) {
   Table input({"ФИО", "Дата_окончания"});
   input.append_row({Cell("Петров"), Cell(day_after_run(15))});
   input.append_row({Cell("Сидоров"), Cell(day_after_run(32))});
@@ -157,7 +157,7 @@ TEST_F(ExpiredDocsRun, WritesOneSheetPerEndDateColumnNamedByTheRunStamp) {
   EXPECT_EQ(testing::column_texts(back, 2), (std::vector<std::string>{"14", "31"}));
 }
 
-TEST_F(ExpiredDocsRun, EmptyEndDatesWriteTheNoDocumentWorkbook) {
+TEST_F(ExpiringDocumentsRun, EmptyEndDatesWriteTheNoDocumentWorkbook) {
   Table input({"ФИО", "Дата_окончания_Справка"});
   input.append_row({Cell("Петров"), Cell("нет")});
   run(input);
@@ -169,7 +169,7 @@ TEST_F(ExpiredDocsRun, EmptyEndDatesWriteTheNoDocumentWorkbook) {
   EXPECT_EQ(read_sheet(file, options).at(0, 0).to_text(), kNoExpiringDocuments);
 }
 
-TEST_F(ExpiredDocsRun, WithoutAnEndDateColumnWarnsAndWritesNothing) {
+TEST_F(ExpiringDocumentsRun, WithoutAnEndDateColumnWarnsAndWritesNothing) {
   Table with_other_dates({"ФИО", "Дата_рождения"});
   with_other_dates.append_row({Cell("Петров"), Cell(DateTime::from_date(2006, 1, 1))});
   for (const Table& input : {Table(), with_other_dates}) {
@@ -185,7 +185,7 @@ TEST_F(ExpiredDocsRun, WithoutAnEndDateColumnWarnsAndWritesNothing) {
   }
 }
 
-TEST_F(ExpiredDocsRun, MissingSelectionsAndPathsGiveTheTabsMessages) {
+TEST_F(ExpiringDocumentsRun, MissingSelectionsAndPathsGiveTheTabsMessages) {
   run::TabInput tab;
   tab.selections = {{"data_file", "x.xlsx"}};
   run::processing_expiring_documents(tab, reporter_);

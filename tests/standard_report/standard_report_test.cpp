@@ -56,7 +56,7 @@ struct RunFolders {
   }
 };
 
-TEST(SocialReport, ReportDateForms) {
+TEST(StandardReport, ReportDateForms) {
   struct Case {
     const char* cell;
     const char* result;
@@ -72,7 +72,7 @@ TEST(SocialReport, ReportDateForms) {
   for (const auto& c : cases) EXPECT_EQ(normalize_report_date(c.cell), c.result) << c.cell;
 }
 
-TEST(SocialReport, ProgrammeCodeAndName) {
+TEST(StandardReport, ProgrammeCodeAndName) {
   Table t({"Статус_ОП"});
   t.append_row({Cell("09.02.07 Информационные системы и программирование")});
   t.append_row({Cell("09.02.07")});
@@ -81,7 +81,7 @@ TEST(SocialReport, ProgrammeCodeAndName) {
   EXPECT_EQ(texts(t.cells("Наименование_ОП")), (std::vector<std::string>{"Информационные системы и программирование", ""}));
 }
 
-TEST(SocialReport, CollectionRecordsEverySkippedSheet) {
+TEST(StandardReport, CollectionRecordsEverySkippedSheet) {
   TempDir dir;
   const auto data = dir / "data";
   std::filesystem::create_directory(data);
@@ -123,7 +123,7 @@ TEST(SocialReport, CollectionRecordsEverySkippedSheet) {
   EXPECT_EQ(errors.at(2, "Описание ошибки"), Cell("Пустой файл"));
 }
 
-TEST(SocialReport, FolderWithoutWorkbooksEndsWithTheErrorExport) {
+TEST(StandardReport, FolderWithoutWorkbooksEndsWithTheErrorExport) {
   const RunFolders run;
   const auto& [dir, data, out] = run;
   for (const char* name : {"Группы.xls", "~$Группы.xlsx", "заметки.txt", "ИТ.XLSX"}) std::ofstream(data / name) << "x";
@@ -141,7 +141,7 @@ TEST(SocialReport, FolderWithoutWorkbooksEndsWithTheErrorExport) {
             Cell("Программа обрабатывает только XLSX и XLSM файлы ДАННЫЕ ФАЙЛА НЕ ОБРАБОТАНЫ !!!"));
 }
 
-TEST(SocialReport, TemplateFaults) {
+TEST(StandardReport, TemplateFaults) {
   TempDir dir;
   std::filesystem::create_directories(dir / "data");
   auto columns = required_report_columns();
@@ -159,7 +159,7 @@ TEST(SocialReport, TemplateFaults) {
             (std::vector<std::string>{"Эталонный файл поврежден, скачайте заново или пересохраните его с помощью Excel"}));
 }
 
-TEST(SocialReport, WholeRunWritesItsFilesAndLeavesInputsAlone) {
+TEST(StandardReport, WholeRunWritesItsFilesAndLeavesInputsAlone) {
   const RunFolders run;
   const auto& [dir, data, out] = run;
   auto first = student("Иванов Иван Иванович");
@@ -215,7 +215,7 @@ TEST(SocialReport, WholeRunWritesItsFilesAndLeavesInputsAlone) {
 // A named pipe, a dangling link and a damaged file among the data files are files that
 // cannot be read: each goes to the error list and the others are processed. A pipe given
 // as the template is a damaged template, not a run that waits forever.
-TEST(SocialReport, FilesThatCannotBeReadGoToTheErrorListAndTheRunGoesOn) {
+TEST(StandardReport, FilesThatCannotBeReadGoToTheErrorListAndTheRunGoesOn) {
   const RunFolders run;
   const auto& [dir, data, out] = run;
   if (!testing::make_named_pipe(data / "Канал.xlsx")) GTEST_SKIP() << "no named pipes in this file system";
@@ -246,7 +246,7 @@ TEST(SocialReport, FilesThatCannotBeReadGoToTheErrorListAndTheRunGoesOn) {
 namespace tarvena::run {
 namespace {
 
-TEST(SocialReportTab, HandlerChecksInOrder) {
+TEST(StandardReportTab, HandlerChecksInOrder) {
   struct Case {
     const char* date;
     std::map<std::string, std::string, std::less<>> selections;
@@ -269,7 +269,7 @@ TEST(SocialReportTab, HandlerChecksInOrder) {
   }
 }
 
-TEST(SocialReportTab, EmptyPathsNeverReachTheOperation) {
+TEST(StandardReportTab, EmptyPathsNeverReachTheOperation) {
   // An empty path would be read as the working folder and the report written there.
   testing::TempDir work;
   const auto previous = std::filesystem::current_path();

@@ -75,7 +75,7 @@ void make_tree(const fs::path& data) {
   std::ofstream(data / to_path("Заметка.txt")) << "note";
 }
 
-TEST(Structuring, CollectsSortsAndWritesOneWorkbookPerValue) {
+TEST(StructureData, CollectsSortsAndWritesOneWorkbookPerValue) {
   testing::TempDir dir;
   FixedClockScope clock(DateTime::from_parts({2024, 9, 1, 10, 0, 5}));
   make_tree(dir / "data");
@@ -118,7 +118,7 @@ TEST(Structuring, CollectsSortsAndWritesOneWorkbookPerValue) {
                       {"Отчет.xls", std::string(kOldFormatProblem)}}));
 }
 
-TEST(Structuring, NothingCollectedWritesOnlyTheProblemsAndWarns) {
+TEST(StructureData, NothingCollectedWritesOnlyTheProblemsAndWarns) {
   const struct {
     const char* what;
     std::function<void(const fs::path&)> fill;
@@ -152,7 +152,7 @@ TEST(Structuring, NothingCollectedWritesOnlyTheProblemsAndWarns) {
   }
 }
 
-TEST(Structuring, EntriesAndSelectionsAreCheckedBeforeAnythingIsRead) {
+TEST(StructureData, EntriesAndSelectionsAreCheckedBeforeAnythingIsRead) {
   struct Case {
     std::string label;
     std::string n, m, k;
@@ -185,7 +185,7 @@ TEST(Structuring, EntriesAndSelectionsAreCheckedBeforeAnythingIsRead) {
   EXPECT_NE(testing::read_file(dir / "error.log").find("ERROR"), std::string::npos) << "with a failure record";
 }
 
-TEST(Structuring, ValueFileNamesStayInsideTheirFolder) {
+TEST(StructureData, ValueFileNamesStayInsideTheirFolder) {
   const std::vector<std::pair<std::string, std::string>> cases = {
       {"a/b", "a_b"},
       {"Физика\nи\tастрономия", "Физика и астрономия"},
@@ -216,7 +216,7 @@ TEST(Structuring, ValueFileNamesStayInsideTheirFolder) {
   EXPECT_EQ(file_names(dir.path()), (std::vector<std::string>{"data", "out"})) << "nothing outside the folder";
 }
 
-TEST(Structuring, LongResultPathsAreCutOrReported) {
+TEST(StructureData, LongResultPathsAreCutOrReported) {
   testing::TempDir dir;
   FixedClockScope clock(DateTime::from_parts({2024, 9, 1, 10, 0, 8}));
   testing::make_workbook(dir / "data" / "plan.xlsx",
@@ -257,7 +257,7 @@ TEST(Structuring, LongResultPathsAreCutOrReported) {
   }
 }
 
-TEST(Structuring, SaveFailuresEndWithTheirMessage) {
+TEST(StructureData, SaveFailuresEndWithTheirMessage) {
   testing::TempDir dir;
   FixedClockScope clock(DateTime::from_parts({2024, 9, 1, 10, 0, 9}));
   testing::make_workbook(dir / "data" / "plan.xlsx", {{"План", {{Cell("Предмет")}, {Cell("Химия")}}}});
@@ -277,7 +277,7 @@ TEST(Structuring, SaveFailuresEndWithTheirMessage) {
       << missing[0].text;
 }
 
-TEST(Structuring, UpToWriterWidthsAndWrapping) {
+TEST(StructureData, UpToWriterWidthsAndWrapping) {
   Table table({"Короткая", "Длинная"});
   table.append_row({Cell("abc"), Cell(std::string(78, 'x'))});
   table.append_row({Cell::of_int(123456789), Cell("y")});
