@@ -17,7 +17,7 @@ void processing_custom_report(const TabInput& input, Reporter& reporter) {
   const auto reference = read_report_date(input.entry("date"), reporter);
   if (!reference) return;
   // Both report tabs word a missing selection alike; an empty path counts as missing.
-  if (!require_selections(input, {"template", "params", "data_folder", "out_folder"}, kSocialReportMissingText,
+  if (!require_selections(input, {"template", "params", "data_folder", "out_folder"}, kStandardReportMissingText,
                           reporter)) {
     return;
   }

@@ -14,7 +14,7 @@ const TabFailures kExpiringDocumentsFailures{kExpiringDocumentsModule,
                                              {report_messages::kGeneralFailure, true}};
 
 void processing_expiring_documents(const TabInput& input, Reporter& reporter) {
-  if (!require_selections(input, {"data_file", "out_folder"}, kExpiredDocsMissingText, reporter, true)) return;
+  if (!require_selections(input, {"data_file", "out_folder"}, kExpiringDocumentsMissingText, reporter, true)) return;
   run_operation(kExpiringDocumentsFailures, reporter, [&] {
     check_expired_docs(*input.chosen_path("data_file"), *input.chosen_path("out_folder"), reporter);
   });

@@ -10,7 +10,7 @@ namespace tarvena::run {
 // How the tab answers a failure of its files.
 extern const TabFailures kExpiringDocumentsFailures;
 
-inline constexpr std::string_view kExpiredDocsMissingText = "Выберите файл с данными и папку куда будет генерироваться файл";
+inline constexpr std::string_view kExpiringDocumentsMissingText = "Выберите файл с данными и папку куда будет генерироваться файл";
 
 // Checks that the data file and the output folder were chosen (else the tab's message and a
 // failure record) and runs check_expired_docs.

@@ -9,7 +9,7 @@ namespace tarvena::run {
 // How the tab answers a failure of its files.
 extern const TabFailures kStandardReportFailures;
 
-inline constexpr std::string_view kSocialReportMissingText = "Выберите файл с параметрами,папку с данными, конечную папку";
+inline constexpr std::string_view kStandardReportMissingText = "Выберите файл с параметрами,папку с данными, конечную папку";
 
 // Checks the date, the selections and the folders, then runs the standard report.
 void processing_standard_report(const TabInput& input, Reporter& reporter);

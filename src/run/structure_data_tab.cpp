@@ -13,7 +13,7 @@ const TabFailures kStructureDataFailures{tools::kStructuringModule,
                                          {tools::kGeneralFailureText, true}};
 
 void processing_structure_data(const TabInput& input, Reporter& reporter) {
-  if (!require_selections(input, {"data_folder", "out_folder"}, kStructuringMissingText, reporter, true)) return;
+  if (!require_selections(input, {"data_folder", "out_folder"}, kStructureDataMissingText, reporter, true)) return;
   run_operation(kStructureDataFailures, reporter, [&] {
     tools::processing_structuring_data(*input.chosen_path("data_folder"), *input.chosen_path("out_folder"),
                                        input.entry("sheet"), input.entry("title_rows"), input.entry("main_column"),

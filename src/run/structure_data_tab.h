@@ -9,7 +9,7 @@ namespace tarvena::run {
 // How the tab answers a failure of its files.
 extern const TabFailures kStructureDataFailures;
 
-inline constexpr std::string_view kStructuringMissingText = "Выберите файл с данными и папку куда будет генерироваться файл";
+inline constexpr std::string_view kStructureDataMissingText = "Выберите файл с данными и папку куда будет генерироваться файл";
 
 // Checks that both folders were chosen (else the message and a failure record) and runs the
 // structuring with the entries as typed.

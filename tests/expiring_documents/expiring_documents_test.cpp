@@ -189,7 +189,7 @@ TEST_F(ExpiringDocumentsRun, MissingSelectionsAndPathsGiveTheTabsMessages) {
   run::TabInput tab;
   tab.selections = {{"data_file", "x.xlsx"}};
   run::processing_expiring_documents(tab, reporter_);
-  EXPECT_EQ(reporter_.texts(MessageKind::Error), std::vector<std::string>{std::string(run::kExpiredDocsMissingText)});
+  EXPECT_EQ(reporter_.texts(MessageKind::Error), std::vector<std::string>{std::string(run::kExpiringDocumentsMissingText)});
 
   const std::string path_text =
       "Перенесите файлы, конечную папку с которой вы работете в корень диска. Проблема может быть\n в слишком "

@@ -215,7 +215,7 @@ std::map<std::string, std::vector<std::string>> messages_by_section() {
   const std::vector<std::string> common = {std::string(run::kUnexpectedFailureText)};
   std::map<std::string, std::vector<std::string>> m;
   m["standard-report"] = {
-      std::string(run::kSocialReportMissingText), std::string(run::kDateErrorText), std::string(run::kSameFolderText),
+      std::string(run::kStandardReportMissingText), std::string(run::kDateErrorText), std::string(run::kSameFolderText),
       std::string(rm::kPathProblem), std::string(rm::kTemplateColumns), std::string(rm::kNoGoodSheet),
       std::string(rm::kBadTemplate), std::string(rm::kCloseFiles), std::string(rm::kGeneralFailure),
       "Обнаружены ошибки в файлах с данными.\nПроверьте файл Ошибки в файле", "Данные успешно обработаны",
@@ -226,7 +226,7 @@ std::map<std::string, std::vector<std::string>> messages_by_section() {
       "эталоне. ДАННЫЕ ФАЙЛА НЕ ОБРАБОТАНЫ !!!",
       "Программа обрабатывает только XLSX и XLSM файлы ДАННЫЕ ФАЙЛА НЕ ОБРАБОТАНЫ !!!", "Пустой файл"};
   m["custom-report"] = {
-      std::string(run::kSocialReportMissingText), std::string(run::kDateErrorText), std::string(run::kSameFolderText),
+      std::string(run::kStandardReportMissingText), std::string(run::kDateErrorText), std::string(run::kSameFolderText),
       "Перенесите файлы, конечную папку с которой вы работете в корень диска. Проблема может быть\n в слишком "
       "длинном пути к обрабатываемым файлам или конечной папке.",
       "Проверьте названия колонок в первом листе эталонного файла, для работы программы\n требуются колонки: ",
@@ -242,7 +242,7 @@ std::map<std::string, std::vector<std::string>> messages_by_section() {
                        std::string(merge_messages::kPathProblem), std::string(rm::kGeneralFailure),
                        std::string(merge_messages::kNotXlsx), std::string(merge_messages::kMissingColumns),
                        std::string(merge_messages::kNotOpened)};
-  m["expiring-documents"] = {std::string(run::kExpiredDocsMissingText), "Данные успешно обработаны",
+  m["expiring-documents"] = {std::string(run::kExpiringDocumentsMissingText), "Данные успешно обработаны",
                              "Не удалось открыть выбранный файл как книгу Excel.\nПересохраните его в формате xlsx с "
                              "помощью Excel",
                              std::string(rm::kCloseFiles), std::string(merge_messages::kPathProblem),
@@ -282,7 +282,7 @@ std::map<std::string, std::vector<std::string>> messages_by_section() {
                       std::string(ages::kNoColumnText),         std::string(tools::kEmptyReferenceText),
                       std::string(tools::kBadReferenceText),     std::string(tools::kBirthdayPathProblemText),
                       std::string(tools::kDoneText),             std::string(ages::kFailureText)};
-  m["structure-data"] = {std::string(run::kStructuringMissingText), std::string(tools::kParametersText),
+  m["structure-data"] = {std::string(run::kStructureDataMissingText), std::string(tools::kParametersText),
                          std::string(tools::kMainBeyondColumnsText), std::string(tools::kProblemsFoundText),
                          std::string(tools::kStructuringDoneText), "Указан слишком длинный путь к конечной папке",
                          "Закройте все файлы созданные Тарвеной.", std::string(tools::kOldFormatProblem),
